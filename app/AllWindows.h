@@ -1,0 +1,8 @@
+#pragma once
+
+namespace lanchou {
+
+// Tells the window registry how to load each of the six windows.
+void registerAllWindows();
+
+}  // namespace lanchou

@@ -1,0 +1,7 @@
+#include "export/WorkbookExport.h"
+
+namespace lanchou {
+
+void WorkbookExport::saveClicked(QWidget*) {}
+
+}  // namespace lanchou

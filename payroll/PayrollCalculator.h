@@ -1,0 +1,40 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "payroll/PayrollInputs.h"
+#include "payroll/PayrollResults.h"
+
+namespace lanchou {
+
+// Why a calculation could not be carried out.
+struct CalculationError {
+    enum class Kind {
+        ZeroWorkingDays,   // WorkingDays reads as 0: no hourly rate
+        EntryOutOfRange,   // an entry reads beyond the double range
+        ResultOutOfRange,  // a step leaves the double range
+    };
+    Kind kind;
+    int entry;            // 1..21: the entry to fix; 0 when no single entry is to blame
+    std::string message;  // Chinese, ready for a message box
+};
+
+struct PayrollOutcome {
+    PayrollResults results;  // meaningful only when ok()
+    std::optional<CalculationError> error;
+    bool ok() const { return !error.has_value(); }
+};
+
+// Lenient leading-number reading of one entry text (blanks removed, &H/&O,
+// E or D exponents, "." only); text that is not a number reads as 0.
+double ParseLeadingNumber(std::string_view text);
+
+// The "0.00" amount text: 15 significant digits first, then two places with
+// a 5 going away from zero.
+std::string FormatAmount(double value);
+
+PayrollOutcome CalculatePayroll(const PayrollInputs& inputs);
+
+}  // namespace lanchou

@@ -1,0 +1,3 @@
+#include "payroll/zhujiemian.h"
+
+zhujiemian::zhujiemian(QWidget* parent) : QWidget(parent) { setObjectName(QStringLiteral("zhujiemian")); }

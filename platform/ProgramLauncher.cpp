@@ -1,0 +1,19 @@
+#include "platform/ProgramLauncher.h"
+
+namespace lanchou {
+
+namespace {
+ProgramLauncher*& current() {
+    static ProgramLauncher* launcher = nullptr;
+    return launcher;
+}
+}  // namespace
+
+ProgramLauncher& ProgramLauncher::instance() {
+    static SystemProgramLauncher system;
+    return current() ? *current() : system;
+}
+
+void ProgramLauncher::setInstance(ProgramLauncher* launcher) { current() = launcher; }
+
+}  // namespace lanchou

@@ -1,0 +1,3 @@
+#include "startup/frmAbout.h"
+
+frmAbout::frmAbout(QWidget* parent) : QWidget(parent) { setObjectName(QStringLiteral("frmAbout")); }

@@ -1,0 +1,3 @@
+#include "startup/fujia.h"
+
+fujia::fujia(QWidget* parent) : QWidget(parent) { setObjectName(QStringLiteral("fujia")); }

@@ -1,0 +1,3 @@
+#include "startup/gengxinggonggao.h"
+
+gengxinggonggao::gengxinggonggao(QWidget* parent) : QWidget(parent) { setObjectName(QStringLiteral("gengxinggonggao")); }
