@@ -1,0 +1,133 @@
+#include "startup/SysInfo.h"
+
+#include <exception>
+#include <stdexcept>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace lanchou {
+
+namespace {
+
+// Closes an opened key however GetKeyValue is left.
+class OpenKey {
+public:
+    explicit OpenKey(Registry& registry) : registry_(registry) {}
+    ~OpenKey() {
+        if (open_) registry_.closeKey(handle_);
+    }
+    OpenKey(const OpenKey&) = delete;
+    OpenKey& operator=(const OpenKey&) = delete;
+
+    reg::Status open(reg::RootKey root, const std::string& path, std::uint32_t access) {
+        const reg::Status status = registry_.openKey(root, path, 0, access, handle_);
+        open_ = status == reg::kErrorSuccess;
+        return status;
+    }
+    reg::KeyHandle handle() const { return handle_; }
+
+private:
+    Registry& registry_;
+    reg::KeyHandle handle_ = 0;
+    bool open_ = false;
+};
+
+// "&h" followed by hexadecimal digits, as a plain decimal number. DWORDs are
+// unsigned, so a set top bit gives a large number rather than a negative one.
+std::string hexToDecimal(const std::string& digits) {
+    if (digits.empty() || digits.size() > 16)
+        throw std::runtime_error("not a hexadecimal number: &h" + digits);
+    std::uint64_t value = 0;
+    for (char c : digits) {
+        int d;
+        if (c >= '0' && c <= '9')
+            d = c - '0';
+        else if (c >= 'A' && c <= 'F')
+            d = c - 'A' + 10;
+        else if (c >= 'a' && c <= 'f')
+            d = c - 'a' + 10;
+        else
+            throw std::runtime_error("not a hexadecimal number: &h" + digits);
+        value = value * 16 + static_cast<std::uint64_t>(d);
+    }
+    return std::to_string(value);
+}
+
+}  // namespace
+
+SysInfo::SysInfo(Registry& registry, FileTest isOrdinaryFile, Starter start, Notifier showMessage)
+    : registry_(registry),
+      isOrdinaryFile_(std::move(isOrdinaryFile)),
+      start_(std::move(start)),
+      showMessage_(std::move(showMessage)) {}
+
+bool SysInfo::GetKeyValue(reg::RootKey keyRoot, const std::string& keyName,
+                          const std::string& subKeyRef, std::string& keyVal) const {
+    OpenKey key(registry_);
+    if (key.open(keyRoot, registry_.toAnsi(keyName), kOpenAccess) != reg::kErrorSuccess) {
+        keyVal.clear();
+        return false;
+    }
+
+    std::vector<unsigned char> buffer(kBufferSize, '\0');
+    std::uint32_t size = kBufferSize;
+    std::uint32_t type = reg::kRegNone;
+    const reg::Status status =
+        registry_.queryValue(key.handle(), registry_.toAnsi(subKeyRef), type, buffer.data(), size);
+    // A value too long for the buffer fails here as "more data".
+    if (status != reg::kErrorSuccess || size > kBufferSize) {
+        keyVal.clear();
+        return false;
+    }
+
+    if (size == 0) throw std::runtime_error("registry value has no data: " + subKeyRef);
+    std::string_view data(reinterpret_cast<const char*>(buffer.data()), size);
+    if (data.back() == '\0') data.remove_suffix(1);
+
+    switch (type) {
+        case reg::kRegSz:
+            keyVal = registry_.fromAnsi(data);
+            break;
+        case reg::kRegDword: {
+            // Little-endian bytes, most significant first.
+            static constexpr char kHex[] = "0123456789ABCDEF";
+            std::string digits = keyVal;
+            for (auto it = data.rbegin(); it != data.rend(); ++it) {
+                const auto byte = static_cast<unsigned char>(*it);
+                digits += kHex[byte >> 4];
+                digits += kHex[byte & 0x0F];
+            }
+            keyVal = hexToDecimal(digits);
+            break;
+        }
+        default:
+            // Read, but not a type we turn into text: keyVal stays as passed in.
+            break;
+    }
+    return true;
+}
+
+void SysInfo::StartSysInfo() const {
+    std::string sysInfoPath;
+    try {
+        if (!GetKeyValue(reg::kHkeyLocalMachine, kPathKey, kPathValue, sysInfoPath)) {
+            if (!GetKeyValue(reg::kHkeyLocalMachine, kFolderKey, kFolderValue, sysInfoPath)) {
+                showMessage_(kUnavailable);
+                return;
+            }
+            if (!isOrdinaryFile_(sysInfoPath + kProgramFile)) {
+                showMessage_(kUnavailable);
+                return;
+            }
+            sysInfoPath += kProgramFile;
+        }
+        // The path is one program file, never a command line its text could extend.
+        if (start_(sysInfoPath)) return;
+    } catch (const std::exception&) {
+        // Any failure on the way ends in the same message.
+    }
+    showMessage_(kUnavailable);
+}
+
+}  // namespace lanchou
