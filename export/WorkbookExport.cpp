@@ -1,7 +1,147 @@
 #include "export/WorkbookExport.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QWidget>
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+
+#include "export/PayrollWorkbookLayout.h"
+#include "export/SpreadsheetApplication.h"
+#include "platform/AppMessageBox.h"
+#include "platform/FileDialog.h"
+
 namespace lanchou {
 
-void WorkbookExport::saveClicked(QWidget*) {}
+namespace {
+
+const char* const kConfirmText = "是否保存更改？";
+const char* const kConfirmTitle = "岚筹 保存数据到中 Excel";
+
+QString reasonFor(const xls::AtomicFileWriter::Result& r) {
+    switch (r.error) {
+        case EACCES:
+        case EPERM:
+            return QStringLiteral("没有写入该位置的权限");
+        case ENOENT:
+            return QStringLiteral("文件夹不存在");
+        case ENOTDIR:
+            return QStringLiteral("路径中有一部分不是文件夹");
+        case EISDIR:
+            return QStringLiteral("该名称是一个文件夹");
+        case ENOSPC:
+        case EDQUOT:
+            return QStringLiteral("磁盘空间不足");
+        case EROFS:
+            return QStringLiteral("该位置是只读的");
+        case ENAMETOOLONG:
+            return QStringLiteral("文件名太长");
+        case EIO:
+            return QStringLiteral("磁盘读写出错");
+        default:
+            break;
+    }
+    return QStringLiteral("系统错误：%1").arg(QString::fromLocal8Bit(std::strerror(r.error)));
+}
+
+void reportFailure(QWidget* parent, const QString& path, const QString& reason) {
+    const QString text = path.isEmpty() ? QStringLiteral("保存失败。\n原因：%1").arg(reason)
+                                        : QStringLiteral("无法保存文件：\n%1\n原因：%2")
+                                              .arg(QDir::toNativeSeparators(path), reason);
+    AppMessageBox::show(parent, text, QString::fromUtf8(kConfirmTitle), AppMessageBox::Buttons::Ok,
+                        AppMessageBox::Icon::Exclamation);
+}
+
+// The text a cell takes from its control, read at the moment it is written.
+bool readSource(QWidget* window, const PayrollWorkbookLayout::Cell& cell, QString& text) {
+    using Source = PayrollWorkbookLayout::Source;
+    switch (cell.source) {
+        case Source::Fixed:
+            text = QString::fromUtf8(cell.fixedText);
+            return true;
+        case Source::Entry:
+            if (auto* edit =
+                    window->findChild<QLineEdit*>(QStringLiteral("Text%1").arg(cell.control))) {
+                text = edit->text();
+                return true;
+            }
+            return false;
+        case Source::Result:
+            if (auto* label =
+                    window->findChild<QLabel*>(QStringLiteral("Label%1").arg(cell.control))) {
+                text = label->text();
+                return true;
+            }
+            return false;
+    }
+    return false;
+}
+
+}  // namespace
+
+void WorkbookExport::saveClicked(QWidget* payrollWindow) {
+    const auto answer = AppMessageBox::show(
+        payrollWindow, QString::fromUtf8(kConfirmText), QString::fromUtf8(kConfirmTitle),
+        AppMessageBox::Buttons::YesNoCancel, AppMessageBox::Icon::Exclamation, AppMessageBox::Yes);
+    if (answer != AppMessageBox::Yes) return;
+    exportWorkbook(payrollWindow);
+}
+
+QString WorkbookExport::withXlsSuffix(const QString& path) {
+    if (path.isEmpty() || !QFileInfo(path).suffix().isEmpty()) return path;
+    return path + QStringLiteral(".xls");
+}
+
+QString WorkbookExport::exportWorkbook(QWidget* payrollWindow) {
+    xls::SpreadsheetApplication app;
+    // Whatever happens below, the session ends before we return.
+    struct QuitOnExit {
+        xls::SpreadsheetApplication& app;
+        ~QuitOnExit() { app.quit(); }
+    } quitOnExit{app};
+
+    try {
+        app.addWorkbook();
+        for (const PayrollWorkbookLayout::Cell& cell : PayrollWorkbookLayout::cells()) {
+            QString text;
+            if (!payrollWindow || !readSource(payrollWindow, cell, text)) {
+                const QString control = cell.source == PayrollWorkbookLayout::Source::Entry
+                                            ? QStringLiteral("Text%1").arg(cell.control)
+                                            : QStringLiteral("Label%1").arg(cell.control);
+                reportFailure(payrollWindow, QString(),
+                              QStringLiteral("找不到工资窗口中的 %1").arg(control));
+                return {};
+            }
+            app.setRange(cell.reference, text.toStdString());
+        }
+    } catch (const std::exception& e) {
+        reportFailure(payrollWindow, QString(),
+                      QStringLiteral("无法写入单元格：%1").arg(QString::fromUtf8(e.what())));
+        return {};
+    }
+
+    const QString chosen =
+        FileDialog::getSaveFileName(payrollWindow, QStringLiteral("保存数据"),
+                                    QStringLiteral("Excel Files (*.xls)"), QStringLiteral("xls"));
+    if (chosen.isEmpty()) return {};  // cancelled: nothing written, nothing said
+    const QString path = withXlsSuffix(chosen);
+
+    xls::AtomicFileWriter::Result result;
+    try {
+        result = app.saveAs(QFile::encodeName(path).toStdString());
+    } catch (const std::exception& e) {
+        reportFailure(payrollWindow, path, QString::fromUtf8(e.what()));
+        return {};
+    }
+    if (!result.ok()) {
+        reportFailure(payrollWindow, path, reasonFor(result));
+        return {};
+    }
+    return path;
+}
 
 }  // namespace lanchou

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace lanchou::xls {
+
+// UTF-8 to UTF-16 for the workbook's strings. Malformed sequences become
+// U+FFFD so that no input can produce an invalid string record.
+std::u16string utf8ToUtf16(std::string_view utf8);
+
+}  // namespace lanchou::xls

@@ -1,0 +1,389 @@
+#include "export/XlsWorkbook.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <stdexcept>
+
+#include "export/CompoundFile.h"
+#include "export/Utf16.h"
+
+namespace lanchou::xls {
+
+namespace {
+
+// Record ids.
+constexpr std::uint16_t kBof = 0x0809;
+constexpr std::uint16_t kEof = 0x000A;
+constexpr std::uint16_t kCodepage = 0x0042;
+constexpr std::uint16_t kWindow1 = 0x003D;
+constexpr std::uint16_t kHideObj = 0x008D;
+constexpr std::uint16_t kDateMode = 0x0022;
+constexpr std::uint16_t kFont = 0x0031;
+constexpr std::uint16_t kXf = 0x00E0;
+constexpr std::uint16_t kStyle = 0x0293;
+constexpr std::uint16_t kBoundSheet = 0x0085;
+constexpr std::uint16_t kSst = 0x00FC;
+constexpr std::uint16_t kContinue = 0x003C;
+constexpr std::uint16_t kExtSst = 0x00FF;
+constexpr std::uint16_t kDefaultRowHeight = 0x0225;
+constexpr std::uint16_t kWsBool = 0x0081;
+constexpr std::uint16_t kDimensions = 0x0200;
+constexpr std::uint16_t kLabelSst = 0x00FD;
+constexpr std::uint16_t kNumber = 0x0203;
+constexpr std::uint16_t kWindow2 = 0x023E;
+
+constexpr std::size_t kMaxRecordBody = 8224;
+constexpr std::uint16_t kCellXf = 15;
+
+void le16(std::string& out, std::uint16_t v) {
+    out.push_back(char(v & 0xFF));
+    out.push_back(char(v >> 8));
+}
+
+void le32(std::string& out, std::uint32_t v) {
+    le16(out, std::uint16_t(v & 0xFFFF));
+    le16(out, std::uint16_t(v >> 16));
+}
+
+void patch16(std::string& out, std::size_t at, std::uint16_t v) {
+    out[at] = char(v & 0xFF);
+    out[at + 1] = char(v >> 8);
+}
+
+void patch32(std::string& out, std::size_t at, std::uint32_t v) {
+    patch16(out, at, std::uint16_t(v & 0xFFFF));
+    patch16(out, at + 2, std::uint16_t(v >> 16));
+}
+
+// Starts a record and returns where its header is, for endRecord().
+std::size_t beginRecord(std::string& out, std::uint16_t id) {
+    const std::size_t at = out.size();
+    le16(out, id);
+    le16(out, 0);
+    return at;
+}
+
+void endRecord(std::string& out, std::size_t at) {
+    patch16(out, at + 2, std::uint16_t(out.size() - at - 4));
+}
+
+bool fitsOneByte(std::u16string_view s) {
+    return std::all_of(s.begin(), s.end(), [](char16_t c) { return c <= 0xFF; });
+}
+
+// Characters of a string after its flags byte: one byte each when every
+// unit fits (flags 0), else UTF-16LE (flags 1).
+void appendUnits(std::string& out, std::u16string_view s, bool oneByte) {
+    for (char16_t c : s) {
+        if (oneByte) {
+            out.push_back(char(c));
+        } else {
+            le16(out, std::uint16_t(c));
+        }
+    }
+}
+
+// Short string of BOUNDSHEET and FONT: 1-byte count, flags, characters.
+void appendShortString(std::string& out, std::u16string_view s) {
+    const bool oneByte = fitsOneByte(s);
+    out.push_back(char(s.size()));
+    out.push_back(char(oneByte ? 0 : 1));
+    appendUnits(out, s, oneByte);
+}
+
+void writeBof(std::string& out, std::uint16_t type) {
+    const std::size_t r = beginRecord(out, kBof);
+    le16(out, 0x0600);  // BIFF8
+    le16(out, type);
+    le16(out, 0x0DBB);  // build
+    le16(out, 0x07CC);  // year
+    le32(out, 0);       // file history flags
+    le32(out, 0x0006);  // lowest BIFF version that can read it
+    endRecord(out, r);
+}
+
+void writeSimple16(std::string& out, std::uint16_t id, std::uint16_t value) {
+    const std::size_t r = beginRecord(out, id);
+    le16(out, value);
+    endRecord(out, r);
+}
+
+void writeFont(std::string& out) {
+    const std::size_t r = beginRecord(out, kFont);
+    le16(out, 200);     // height in twips: 10 pt
+    le16(out, 0);       // attributes
+    le16(out, 0x7FFF);  // colour: automatic
+    le16(out, 400);     // weight: normal
+    le16(out, 0);       // escapement
+    out.push_back(0);   // underline
+    out.push_back(0);   // family
+    out.push_back(0);   // character set
+    out.push_back(0);   // reserved
+    appendShortString(out, u"Arial");
+    endRecord(out, r);
+}
+
+void writeXf(std::string& out, bool styleXf) {
+    const std::size_t r = beginRecord(out, kXf);
+    le16(out, 0);                          // font
+    le16(out, 0);                          // number format: General
+    le16(out, styleXf ? 0xFFF5 : 0x0001);  // style XF, or cell XF with parent 0
+    out.push_back(0x20);                   // general, bottom aligned
+    out.push_back(0);                      // rotation
+    out.push_back(0);                      // indent
+    out.push_back(char(styleXf ? 0 : 0));  // attributes used
+    le32(out, 0);                          // borders
+    le32(out, 0);                          // border colours, fill pattern
+    le16(out, 0x20C0);                     // fill colours: 64 and 65
+    endRecord(out, r);
+}
+
+struct SstBucket {
+    std::uint32_t streamPos;
+    std::uint16_t recordOffset;
+};
+
+// SST and its CONTINUE records. A string's count, flags and first character
+// never part; characters that run on start their CONTINUE with a flags
+// byte; UTF-16 never breaks inside a surrogate pair.
+void writeSst(std::string& out, const std::vector<std::u16string>& strings, std::uint32_t textCells,
+              std::size_t perBucket, std::vector<SstBucket>& buckets) {
+    std::size_t rec = beginRecord(out, kSst);
+    le32(out, textCells);
+    le32(out, std::uint32_t(strings.size()));
+    auto bodySize = [&] { return out.size() - rec - 4; };
+    auto nextRecord = [&] {
+        endRecord(out, rec);
+        rec = beginRecord(out, kContinue);
+    };
+    for (std::size_t i = 0; i < strings.size(); ++i) {
+        const std::u16string& s = strings[i];
+        const bool oneByte = fitsOneByte(s);
+        const std::size_t unit = oneByte ? 1 : 2;
+        const std::size_t need = 3 + unit * std::min<std::size_t>(s.size(), oneByte ? 1 : 2);
+        if (kMaxRecordBody - bodySize() < need) nextRecord();
+        if (i % perBucket == 0)
+            buckets.push_back({std::uint32_t(out.size()), std::uint16_t(out.size() - rec)});
+        le16(out, std::uint16_t(s.size()));
+        out.push_back(char(oneByte ? 0 : 1));
+        std::size_t pos = 0;
+        for (;;) {
+            std::size_t n = std::min((kMaxRecordBody - bodySize()) / unit, s.size() - pos);
+            if (!oneByte && n > 0 && pos + n < s.size() && s[pos + n - 1] >= 0xD800 &&
+                s[pos + n - 1] <= 0xDBFF)
+                --n;
+            appendUnits(out, std::u16string_view(s).substr(pos, n), oneByte);
+            pos += n;
+            if (pos == s.size()) break;
+            nextRecord();
+            out.push_back(char(oneByte ? 0 : 1));
+        }
+    }
+    endRecord(out, rec);
+}
+
+void writeDimensions(std::string& out, std::uint32_t firstRow, std::uint32_t lastRowPlus1,
+                     std::uint16_t firstCol, std::uint16_t lastColPlus1) {
+    const std::size_t r = beginRecord(out, kDimensions);
+    le32(out, firstRow);
+    le32(out, lastRowPlus1);
+    le16(out, firstCol);
+    le16(out, lastColPlus1);
+    le16(out, 0);
+    endRecord(out, r);
+}
+
+bool validSheetChar(char16_t c) {
+    return std::u16string_view(u"[]:*?/\\").find(c) == std::u16string_view::npos;
+}
+
+std::u16string foldAscii(std::u16string s) {
+    for (char16_t& c : s)
+        if (c >= u'a' && c <= u'z') c = char16_t(c - u'a' + u'A');
+    return s;
+}
+
+}  // namespace
+
+int XlsWorkbook::addSheet(std::string_view name) {
+    std::u16string n = utf8ToUtf16(name);
+    if (n.empty() || n.size() > kMaxSheetNameLength ||
+        !std::all_of(n.begin(), n.end(), validSheetChar) || n.front() == u'\'' || n.back() == u'\'')
+        throw std::invalid_argument("sheet name not allowed: " + std::string(name));
+    for (const Sheet& s : sheets_)
+        if (foldAscii(s.name) == foldAscii(n))
+            throw std::invalid_argument("sheet name repeated: " + std::string(name));
+    sheets_.push_back({std::move(n), {}});
+    return int(sheets_.size()) - 1;
+}
+
+void XlsWorkbook::put(int sheet, int row, int column, Kind kind, std::uint32_t sst, double number) {
+    if (sheet < 0 || sheet >= sheetCount()) throw std::out_of_range("no such sheet");
+    if (row < 0 || row >= kMaxRows || column < 0 || column >= kMaxColumns)
+        throw std::out_of_range("cell outside the sheet");
+    sheets_[std::size_t(sheet)].cells.push_back(
+        {std::uint32_t(row) << 8 | std::uint32_t(column), kind, sst, number});
+}
+
+std::uint32_t XlsWorkbook::intern(std::u16string text) {
+    auto [it, added] = stringIndex_.try_emplace(std::move(text), std::uint32_t(strings_.size()));
+    if (added) strings_.push_back(it->first);
+    return it->second;
+}
+
+void XlsWorkbook::setText(int sheet, int row, int column, std::string_view utf8) {
+    if (utf8.empty()) return clearCell(sheet, row, column);
+    std::u16string text = utf8ToUtf16(utf8);
+    if (text.size() > kMaxTextLength) throw std::length_error("text longer than a cell holds");
+    if (sheet < 0 || sheet >= sheetCount()) throw std::out_of_range("no such sheet");
+    put(sheet, row, column, Kind::Text, intern(std::move(text)), 0);
+}
+
+void XlsWorkbook::setNumber(int sheet, int row, int column, double value) {
+    if (!std::isfinite(value)) throw std::invalid_argument("a cell cannot hold NaN or infinity");
+    put(sheet, row, column, Kind::Number, 0, value);
+}
+
+void XlsWorkbook::clearCell(int sheet, int row, int column) {
+    put(sheet, row, column, Kind::Empty, 0, 0);
+}
+
+std::string XlsWorkbook::workbookStream() const {
+    std::vector<Sheet> sheets = sheets_;
+    if (sheets.empty()) sheets.push_back({u"Sheet1", {}});
+
+    // Final cells of each sheet: row by row, the last setting of a cell wins,
+    // cleared cells dropped.
+    std::uint32_t textCells = 0;
+    for (Sheet& s : sheets) {
+        auto byPos = [](const Cell& a, const Cell& b) { return a.position < b.position; };
+        if (!std::is_sorted(s.cells.begin(), s.cells.end(), byPos))
+            std::stable_sort(s.cells.begin(), s.cells.end(), byPos);
+        std::vector<Cell> final;
+        final.reserve(s.cells.size());
+        for (std::size_t i = 0; i < s.cells.size(); ++i) {
+            if (i + 1 < s.cells.size() && s.cells[i + 1].position == s.cells[i].position) continue;
+            if (s.cells[i].kind == Kind::Empty) continue;
+            if (s.cells[i].kind == Kind::Text) ++textCells;
+            final.push_back(s.cells[i]);
+        }
+        s.cells = std::move(final);
+    }
+
+    std::string out;
+    std::size_t estimate = 2048 + strings_.size() * 8;
+    for (const std::u16string& str : strings_) estimate += 2 * str.size();
+    for (const Sheet& s : sheets) estimate += 256 + s.cells.size() * 18;
+    out.reserve(estimate);
+
+    // Globals.
+    writeBof(out, 0x0005);
+    writeSimple16(out, kCodepage, 1200);
+    {
+        const std::size_t r = beginRecord(out, kWindow1);
+        le16(out, 0);       // x
+        le16(out, 0);       // y
+        le16(out, 0x4000);  // width
+        le16(out, 0x2000);  // height
+        le16(out, 0x0038);  // scroll bars and sheet tabs shown
+        le16(out, 0);       // active sheet
+        le16(out, 0);       // first visible tab
+        le16(out, 1);       // one selected tab
+        le16(out, 0x0258);  // tab bar width ratio
+        endRecord(out, r);
+    }
+    writeSimple16(out, kHideObj, 0);
+    writeSimple16(out, kDateMode, 0);
+    for (int i = 0; i < 5; ++i) writeFont(out);
+    for (int i = 0; i < 15; ++i) writeXf(out, true);
+    writeXf(out, false);
+    {
+        const std::size_t r = beginRecord(out, kStyle);
+        le16(out, 0x8000);  // built-in style on XF 0
+        out.push_back(0);   // Normal
+        out.push_back(char(0xFF));
+        endRecord(out, r);
+    }
+    std::vector<std::size_t> sheetOffsetFields;
+    for (const Sheet& s : sheets) {
+        const std::size_t r = beginRecord(out, kBoundSheet);
+        sheetOffsetFields.push_back(out.size());
+        le32(out, 0);      // patched below
+        out.push_back(0);  // visible
+        out.push_back(0);  // worksheet
+        appendShortString(out, s.name);
+        endRecord(out, r);
+    }
+    const std::size_t perBucket = std::max<std::size_t>(8, strings_.size() / 128 + 1);
+    std::vector<SstBucket> buckets;
+    writeSst(out, strings_, textCells, perBucket, buckets);
+    {
+        const std::size_t r = beginRecord(out, kExtSst);
+        le16(out, std::uint16_t(perBucket));
+        for (const SstBucket& b : buckets) {
+            le32(out, b.streamPos);
+            le16(out, b.recordOffset);
+            le16(out, 0);
+        }
+        endRecord(out, r);
+    }
+    beginRecord(out, kEof);
+
+    // Sheets.
+    for (std::size_t i = 0; i < sheets.size(); ++i) {
+        const Sheet& s = sheets[i];
+        patch32(out, sheetOffsetFields[i], std::uint32_t(out.size()));
+        writeBof(out, 0x0010);
+        {
+            const std::size_t r = beginRecord(out, kDefaultRowHeight);
+            le16(out, 0);
+            le16(out, 255);
+            endRecord(out, r);
+        }
+        writeSimple16(out, kWsBool, 0x04C1);
+        if (s.cells.empty()) {
+            writeDimensions(out, 0, 0, 0, 0);
+        } else {
+            std::uint32_t minCol = 255, maxCol = 0;
+            for (const Cell& c : s.cells) {
+                minCol = std::min(minCol, c.position & 0xFF);
+                maxCol = std::max(maxCol, c.position & 0xFF);
+            }
+            writeDimensions(out, s.cells.front().position >> 8, (s.cells.back().position >> 8) + 1,
+                            std::uint16_t(minCol), std::uint16_t(maxCol + 1));
+        }
+        for (const Cell& c : s.cells) {
+            const std::size_t r = beginRecord(out, c.kind == Kind::Text ? kLabelSst : kNumber);
+            le16(out, std::uint16_t(c.position >> 8));
+            le16(out, std::uint16_t(c.position & 0xFF));
+            le16(out, kCellXf);
+            if (c.kind == Kind::Text) {
+                le32(out, c.sst);
+            } else {
+                const std::uint64_t bits = std::bit_cast<std::uint64_t>(c.number);
+                le32(out, std::uint32_t(bits & 0xFFFFFFFF));
+                le32(out, std::uint32_t(bits >> 32));
+            }
+            endRecord(out, r);
+        }
+        {
+            const std::size_t r = beginRecord(out, kWindow2);
+            le16(out, i == 0 ? 0x06B6 : 0x00B6);  // first sheet selected and shown
+            le16(out, 0);                         // top row
+            le16(out, 0);                         // left column
+            le16(out, 64);                        // gridline colour: automatic
+            le16(out, 0);
+            le16(out, 0);  // zoom in page-break preview
+            le16(out, 0);  // zoom in normal view
+            le32(out, 0);
+            endRecord(out, r);
+        }
+        beginRecord(out, kEof);
+    }
+    return out;
+}
+
+std::string XlsWorkbook::fileBytes() const { return CompoundFile::build(workbookStream()); }
+
+}  // namespace lanchou::xls
