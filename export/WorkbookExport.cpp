@@ -42,6 +42,8 @@ QString reasonFor(const xls::AtomicFileWriter::Result& r) {
             return QStringLiteral("文件名太长");
         case EIO:
             return QStringLiteral("磁盘读写出错");
+        case EFBIG:
+            return QStringLiteral("文件超过了系统允许的大小");
         default:
             break;
     }
