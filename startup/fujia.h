@@ -2,10 +2,25 @@
 
 #include <QWidget>
 
-// The extras window.
+class QPushButton;
+
+// The extras window: the desktop calculator, the converter and the release
+// notes.
 class fujia : public QWidget {
     Q_OBJECT
 
 public:
     explicit fujia(QWidget* parent = nullptr);
+
+    // The release notes, looked up in the current directory.
+    static QString releaseNotesFileName();
+
+    void Command1_Click();
+    void Command2_Click();
+    void Command3_Click();
+
+private:
+    QPushButton* command1_ = nullptr;
+    QPushButton* command2_ = nullptr;
+    QPushButton* command3_ = nullptr;
 };
