@@ -1,0 +1,300 @@
+// The Save button's flow through the message-box and file-dialog seams.
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+#include <QtTest>
+#include <memory>
+
+#include "FileSizeLimit.h"
+#include "TempFolder.h"
+#include "XlsReadBack.h"
+#include "export/PayrollWorkbookLayout.h"
+#include "export/PlainNumber.h"
+#include "export/WorkbookExport.h"
+#include "platform/AppMessageBox.h"
+#include "platform/FileDialog.h"
+
+using lanchou::AppMessageBox;
+using lanchou::FileDialog;
+using lanchou::PayrollWorkbookLayout;
+using lanchou::WorkbookExport;
+
+namespace {
+
+// A window with the payroll window's field names and kinds, the fields
+// nested in frames as they are there.
+std::unique_ptr<QWidget> makePayrollWindow() {
+    auto window = std::make_unique<QWidget>();
+    auto* entries = new QWidget(window.get());
+    auto* results = new QWidget(window.get());
+    auto* entryLayout = new QVBoxLayout(entries);
+    auto* resultLayout = new QVBoxLayout(results);
+    for (int i = 1; i <= 21; ++i) {
+        auto* edit = new QLineEdit(entries);
+        edit->setObjectName(QStringLiteral("Text%1").arg(i));
+        entryLayout->addWidget(edit);
+    }
+    for (int i = 34; i <= 45; ++i) {
+        auto* label = new QLabel(results);
+        label->setObjectName(QStringLiteral("Label%1").arg(i));
+        resultLayout->addWidget(label);
+    }
+    return window;
+}
+
+QLineEdit* entry(QWidget* w, int n) {
+    return w->findChild<QLineEdit*>(QStringLiteral("Text%1").arg(n));
+}
+QLabel* result(QWidget* w, int n) {
+    return w->findChild<QLabel*>(QStringLiteral("Label%1").arg(n));
+}
+
+// Typical figures: numbers, a text with letters after digits, an empty
+// field, Chinese text and the private-use character.
+void fillTypicalFigures(QWidget* w) {
+    const QStringList entries{"5000", "800", "1200", "",  "300.50", "0",          "12abc",
+                              "0",    "0",   "1000", "",  "10",     "8",          "0",
+                              "0",    "1",   "0",    "2", "50",     "备注\uE7AC", "21.75"};
+    for (int i = 1; i <= 21; ++i) entry(w, i)->setText(entries[i - 1]);
+    const QStringList results{"344.83", "367.82",  "0.00", "0.00",   "275.86", "0.00",
+                              "17.24",  "8103.85", "",     "640.00", "215.39", "6608.46"};
+    for (int i = 34; i <= 45; ++i) result(w, i)->setText(results[i - 34]);
+}
+
+QStringList allTexts(QWidget* w) {
+    QStringList texts;
+    for (int i = 1; i <= 21; ++i)
+        texts << entry(w, i)->text() << (entry(w, i)->isReadOnly() ? "ro" : "rw");
+    for (int i = 34; i <= 45; ++i) texts << result(w, i)->text();
+    return texts;
+}
+
+// What the 57 cells must hold for the window as it stands.
+std::map<XlsReadBack::Key, XlsReadBack::Cell> expectedCells(QWidget* w) {
+    std::map<XlsReadBack::Key, XlsReadBack::Cell> want;
+    for (const auto& cell : PayrollWorkbookLayout::cells()) {
+        QString text;
+        switch (cell.source) {
+            case PayrollWorkbookLayout::Source::Fixed:
+                text = QString::fromUtf8(cell.fixedText);
+                break;
+            case PayrollWorkbookLayout::Source::Entry:
+                text = entry(w, cell.control)->text();
+                break;
+            case PayrollWorkbookLayout::Source::Result:
+                text = result(w, cell.control)->text();
+                break;
+        }
+        if (text.isEmpty()) continue;
+        const std::string utf8 = text.toStdString();
+        if (auto n = lanchou::xls::PlainNumber::parse(utf8)) {
+            want[{0, cell.row, cell.column}] = XlsReadBack::number(*n);
+        } else {
+            want[{0, cell.row, cell.column}] = XlsReadBack::text(utf8);
+        }
+    }
+    return want;
+}
+
+QStringList folderEntries(const QString& dir) {
+    return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+}  // namespace
+
+class tst_workbookexport : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        AppMessageBox::setAutoAnswer(true);
+        FileDialog::setAutoCancel(true);
+    }
+    void init() {
+        AppMessageBox::clearHistory();
+        FileDialog::clearHistory();
+    }
+
+    void confirmationBoxAndAnswersOtherThanYes_data() {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("No") << int(AppMessageBox::No);
+        QTest::newRow("Cancel or closed") << int(AppMessageBox::Cancel);
+    }
+    void confirmationBoxAndAnswersOtherThanYes() {
+        QFETCH(int, answer);
+        auto window = makePayrollWindow();
+        fillTypicalFigures(window.get());
+        const QStringList before = allTexts(window.get());
+        QTemporaryDir dir;
+        FileDialog::setNextFileName(dir.filePath("should-not-exist.xls"));
+
+        AppMessageBox::setNextAnswer(AppMessageBox::Result(answer));
+        WorkbookExport::saveClicked(window.get());
+
+        QCOMPARE(AppMessageBox::history().size(), 1);
+        const AppMessageBox::Record& box = AppMessageBox::history().constFirst();
+        QCOMPARE(box.text, QStringLiteral("是否保存更改？"));
+        QCOMPARE(box.title, QStringLiteral("岚筹 保存数据到中 Excel"));
+        QCOMPARE(box.buttons, AppMessageBox::Buttons::YesNoCancel);
+        QCOMPARE(box.icon, AppMessageBox::Icon::Exclamation);
+        QCOMPARE(box.defaultButton, AppMessageBox::Yes);
+        QVERIFY(FileDialog::history().isEmpty());
+        QVERIFY(folderEntries(dir.path()).isEmpty());
+        QCOMPARE(allTexts(window.get()), before);
+    }
+
+    void yesWritesTheFiftySevenCells_data() {
+        QTest::addColumn<bool>("cleared");
+        QTest::newRow("typical figures") << false;
+        QTest::newRow("after clearing the fields") << true;
+    }
+    void yesWritesTheFiftySevenCells() {
+        QFETCH(bool, cleared);
+        auto window = makePayrollWindow();
+        fillTypicalFigures(window.get());
+        if (cleared) {
+            for (int i = 1; i <= 20; ++i) entry(window.get(), i)->clear();
+            for (int i = 34; i <= 45; ++i) result(window.get(), i)->clear();
+        }
+        const QStringList before = allTexts(window.get());
+        QTemporaryDir dir;
+        // Typed without an extension: ".xls" is added.
+        FileDialog::setNextFileName(dir.filePath("三月工资"));
+        AppMessageBox::setNextAnswer(AppMessageBox::Yes);
+        WorkbookExport::saveClicked(window.get());
+
+        QCOMPARE(FileDialog::history().size(), 1);
+        QCOMPARE(FileDialog::history().constFirst().filter, QStringLiteral("Excel Files (*.xls)"));
+        QCOMPARE(FileDialog::history().constFirst().defaultSuffix, QStringLiteral("xls"));
+        QCOMPARE(AppMessageBox::history().size(), 1);  // no message after a save
+        QCOMPARE(folderEntries(dir.path()), QStringList{"三月工资.xls"});
+        QCOMPARE(allTexts(window.get()), before);
+
+        const std::string path = QFile::encodeName(dir.filePath("三月工资.xls")).toStdString();
+        const auto want = expectedCells(window.get());
+        QCOMPARE(int(want.size()), cleared ? 25 : 57 - 3);  // three fields are empty
+        for (const XlsReadBack& read :
+             {XlsReadBack::withFreexl(path), XlsReadBack::withXlrd(path)}) {
+            QVERIFY2(read.ok, read.error.c_str());
+            QVERIFY(read.cells == want);
+            for (const auto& [key, cell] : read.cells) {
+                QVERIFY(std::get<2>(key) <= 2);
+                QVERIFY(cell.isNumber || cell.text != "21.75");
+            }
+        }
+        if (!cleared) {
+            const XlsReadBack read = XlsReadBack::withXlrd(path);
+            QCOMPARE(read.cells.at({0, 0, 1}), XlsReadBack::number(5000));
+            QCOMPARE(read.cells.at({0, 6, 1}), XlsReadBack::text("12abc"));
+            QCOMPARE(read.cells.at({0, 19, 1}), XlsReadBack::text("备注\uE7AC"));
+            QCOMPARE(read.cells.at({0, 24, 0}), XlsReadBack::text("实发薪资"));
+            QVERIFY(!read.cells.count({0, 3, 1}));   // empty Text4
+            QVERIFY(!read.cells.count({0, 21, 1}));  // empty Label42
+        }
+    }
+
+    void secondExportStartsAfresh() {
+        auto window = makePayrollWindow();
+        fillTypicalFigures(window.get());
+        QTemporaryDir dir;
+        const QString path = dir.filePath("工资.xls");
+        AppMessageBox::setNextAnswer(AppMessageBox::Yes);
+        FileDialog::setNextFileName(path);
+        WorkbookExport::saveClicked(window.get());
+        for (int i = 1; i <= 20; ++i) entry(window.get(), i)->clear();
+        entry(window.get(), 1)->setText("6000");
+        AppMessageBox::setNextAnswer(AppMessageBox::Yes);
+        FileDialog::setNextFileName(path);  // replacing was confirmed in the dialog
+        WorkbookExport::saveClicked(window.get());
+
+        const XlsReadBack read = XlsReadBack::withFreexl(QFile::encodeName(path).toStdString());
+        QVERIFY2(read.ok, read.error.c_str());
+        QVERIFY(read.cells == expectedCells(window.get()));
+        QCOMPARE(read.cells.at({0, 0, 1}), XlsReadBack::number(6000));
+        QVERIFY(!read.cells.count({0, 1, 1}));
+    }
+
+    void cancelledFileDialogWritesAndShowsNothing() {
+        auto window = makePayrollWindow();
+        fillTypicalFigures(window.get());
+        const QStringList before = allTexts(window.get());
+        AppMessageBox::setNextAnswer(AppMessageBox::Yes);
+        WorkbookExport::saveClicked(window.get());  // nothing queued: the dialog is cancelled
+        QCOMPARE(FileDialog::history().size(), 1);
+        QCOMPARE(AppMessageBox::history().size(), 1);
+        QCOMPARE(allTexts(window.get()), before);
+    }
+
+    void failingSaveKeepsOldFileAndTexts_data() {
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("read-only folder") << "readonly"
+                                          << "权限";
+        QTest::newRow("disk full part-way") << "limit"
+                                            << "大小";
+        QTest::newRow("folder missing") << "missing"
+                                        << "文件夹不存在";
+    }
+    void failingSaveKeepsOldFileAndTexts() {
+        QFETCH(QString, failure);
+        QFETCH(QString, reason);
+        auto window = makePayrollWindow();
+        fillTypicalFigures(window.get());
+        const QStringList before = allTexts(window.get());
+        TempFolder dir;
+        const QString folder = QString::fromStdString(dir.path().string());
+        const QString path =
+            failure == "missing" ? folder + "/不存在/工资.xls" : folder + "/工资.xls";
+        if (failure != "missing") TempFolder::writeAll(dir.file("工资.xls"), "old workbook");
+        if (failure == "readonly" && !dir.makeReadOnly())
+            QSKIP("cannot make a folder read-only on this system");
+
+        AppMessageBox::setNextAnswer(AppMessageBox::Yes);
+        FileDialog::setNextFileName(path);
+        {
+            std::unique_ptr<FileSizeLimit> limit;
+            if (failure == "limit") limit = std::make_unique<FileSizeLimit>(2048);
+            WorkbookExport::saveClicked(window.get());
+        }
+        dir.makeWritable();
+
+        QCOMPARE(AppMessageBox::history().size(), 2);
+        const AppMessageBox::Record& box = AppMessageBox::history().at(1);
+        QVERIFY2(box.text.contains(path), qPrintable(box.text));
+        QVERIFY2(box.text.contains(reason), qPrintable(box.text));
+        QCOMPARE(box.icon, AppMessageBox::Icon::Exclamation);
+        QCOMPARE(allTexts(window.get()), before);
+        if (failure == "missing") {
+            QVERIFY(folderEntries(folder).isEmpty());
+        } else {
+            QCOMPARE(folderEntries(folder), QStringList{"工资.xls"});
+            QCOMPARE(TempFolder::readAll(dir.file("工资.xls")), std::string("old workbook"));
+        }
+    }
+
+    void suffixRule_data() {
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("saved");
+        QTest::newRow("no extension") << "/d/工资"
+                                      << "/d/工资.xls";
+        QTest::newRow("xls") << "/d/a.xls"
+                             << "/d/a.xls";
+        QTest::newRow("upper case") << "/d/a.XLS"
+                                    << "/d/a.XLS";
+        QTest::newRow("dot in folder only") << "/d.x/a"
+                                            << "/d.x/a.xls";
+        QTest::newRow("cancelled") << ""
+                                   << "";
+    }
+    void suffixRule() {
+        QFETCH(QString, chosen);
+        QFETCH(QString, saved);
+        QCOMPARE(WorkbookExport::withXlsSuffix(chosen), saved);
+    }
+};
+
+QTEST_MAIN(tst_workbookexport)
+#include "tst_workbookexport.moc"
