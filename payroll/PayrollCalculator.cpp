@@ -164,9 +164,15 @@ PayrollOutcome Calculation::run() {
 double ParseLeadingNumber(std::string_view text) { return ReadLeadingNumber(text).value; }
 
 PayrollOutcome CalculatePayroll(const PayrollInputs& inputs) {
+    std::array<std::string_view, 21> texts;
+    for (std::size_t i = 0; i < kInputFields.size(); ++i) texts[i] = inputs.*kInputFields[i].member;
+    return CalculatePayroll(texts);
+}
+
+PayrollOutcome CalculatePayroll(const std::array<std::string_view, 21>& texts) {
     double t[22] = {};
-    for (std::size_t i = 0; i < kInputFields.size(); ++i) {
-        LeadingNumber n = ReadLeadingNumber(inputs.*kInputFields[i].member);
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        LeadingNumber n = ReadLeadingNumber(texts[i]);
         if (n.outOfRange) {
             PayrollOutcome o;
             o.error = EntryRangeError(static_cast<int>(i) + 1);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,5 +37,9 @@ double ParseLeadingNumber(std::string_view text);
 std::string FormatAmount(double value);
 
 PayrollOutcome CalculatePayroll(const PayrollInputs& inputs);
+
+// The same calculation on the 21 entry texts in field order (kInputFields),
+// for callers that hold the texts elsewhere and want to avoid copying them.
+PayrollOutcome CalculatePayroll(const std::array<std::string_view, 21>& texts);
 
 }  // namespace lanchou

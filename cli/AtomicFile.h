@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+
+#include "cli/ByteSink.h"
+
+namespace lanchou::batch {
+
+// A file that appears at its path complete or not at all. Bytes go to a
+// temporary file in the same folder; commit() syncs it to disk and renames it
+// over the path. Destroyed without commit(), the temporary file is removed and
+// whatever stood at the path before is left as it was.
+class AtomicFile : public ByteSink {
+public:
+    // Throws std::system_error naming the path when the folder is not writable.
+    explicit AtomicFile(std::string path);
+    ~AtomicFile() override;
+    AtomicFile(const AtomicFile&) = delete;
+    AtomicFile& operator=(const AtomicFile&) = delete;
+
+    void write(const char* data, std::size_t n) override;
+    // Throws std::system_error; the old file is then still in place.
+    void commit();
+
+    const std::string& path() const { return path_; }
+
+private:
+    void discard() noexcept;
+
+    std::string path_;
+    std::string tempPath_;
+    int fd_ = -1;
+    bool committed_ = false;
+};
+
+}  // namespace lanchou::batch

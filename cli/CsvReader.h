@@ -1,0 +1,49 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "cli/ByteSource.h"
+
+namespace lanchou::batch {
+
+struct CsvRecord {
+    std::vector<std::string_view> cells;  // valid until the next call of next()
+    long line = 0;                        // line of the file the record starts on
+};
+
+// Reads CSV as RFC 4180 describes it, one record at a time, in a buffer that
+// grows only with the longest record: quoted fields with commas, doubled quotes
+// and line breaks; CRLF, LF or CR line ends; a UTF-8 byte-order mark at the
+// start is skipped. Leniently, a quote inside an unquoted field and text after
+// a closing quote are kept as they stand. Empty lines are skipped.
+class CsvReader {
+public:
+    // Reads the first block at once, to see whether it starts with the mark.
+    CsvReader(ByteSource& source, std::string sourceName);
+
+    // False at the end. Throws BatchError naming the file and line when a
+    // quoted field is never closed.
+    bool next(CsvRecord& record);
+
+    bool hadByteOrderMark() const { return hadBom_; }
+
+private:
+    enum class State { FieldStart, Unquoted, Quoted, QuoteInQuoted, AfterQuoted };
+
+    bool refill();  // false when the source is exhausted
+
+    ByteSource& source_;
+    std::string sourceName_;
+    std::vector<char> buf_;
+    std::size_t end_ = 0;  // bytes held
+    std::size_t pos_ = 0;  // where the next record starts
+    bool eof_ = false;
+    bool hadBom_ = false;
+    long line_ = 1;
+    std::vector<std::pair<std::size_t, std::size_t>> spans_;  // cells as offsets in buf_
+};
+
+}  // namespace lanchou::batch

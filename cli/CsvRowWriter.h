@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+
+#include "cli/ByteSink.h"
+#include "cli/RowWriter.h"
+
+namespace lanchou::batch {
+
+// RFC 4180 CSV: CRLF line ends, a cell quoted only when it holds a comma, a
+// quote or a line break, quotes doubled inside.
+class CsvRowWriter : public RowWriter {
+public:
+    // With byteOrderMark, the output starts with the UTF-8 mark (spreadsheet
+    // programs then know the text is UTF-8).
+    explicit CsvRowWriter(ByteSink& sink, bool byteOrderMark = false);
+
+    void header(std::span<const std::string_view> cells) override { row(cells); }
+    void row(std::span<const std::string_view> cells) override;
+    void finish() override;
+
+private:
+    void append(std::string_view cell);
+
+    ByteSink& sink_;
+    std::string buffer_;
+};
+
+}  // namespace lanchou::batch

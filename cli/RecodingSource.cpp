@@ -1,0 +1,61 @@
+#include "cli/RecodingSource.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "cli/BatchError.h"
+
+namespace lanchou::batch {
+
+RecodingSource::RecodingSource(ByteSource& inner, const std::string& encoding,
+                               std::string inputName)
+    : inner_(inner),
+      cd_(::iconv_open("UTF-8", encoding.c_str())),
+      encoding_(encoding),
+      inputName_(std::move(inputName)),
+      raw_(64 * 1024) {
+    if (cd_ == reinterpret_cast<iconv_t>(-1)) {
+        throw BatchError("unknown encoding \"" + encoding + "\" (try gbk, gb18030, utf-8)");
+    }
+}
+
+RecodingSource::~RecodingSource() { ::iconv_close(cd_); }
+
+std::size_t RecodingSource::read(char* buffer, std::size_t n) {
+    char* out = buffer;
+    std::size_t outLeft = n;
+    while (out == buffer) {
+        if (rawBegin_ == rawEnd_ || !innerEnded_) {
+            // Keep an incomplete character at the front, then top up.
+            std::memmove(raw_.data(), raw_.data() + rawBegin_, rawEnd_ - rawBegin_);
+            rawEnd_ -= rawBegin_;
+            rawBegin_ = 0;
+            if (!innerEnded_ && rawEnd_ < raw_.size()) {
+                std::size_t got = inner_.read(raw_.data() + rawEnd_, raw_.size() - rawEnd_);
+                if (got == 0) innerEnded_ = true;
+                rawEnd_ += got;
+            }
+        }
+        if (rawBegin_ == rawEnd_ && innerEnded_) return 0;
+
+        char* in = raw_.data() + rawBegin_;
+        std::size_t inLeft = rawEnd_ - rawBegin_;
+        std::size_t r = ::iconv(cd_, &in, &inLeft, &out, &outLeft);
+        int err = errno;
+        rawBegin_ = static_cast<std::size_t>(in - raw_.data());
+        linesDone_ += std::count(buffer, out, '\n');
+        if (r == static_cast<std::size_t>(-1)) {
+            if (err == EILSEQ || (err == EINVAL && innerEnded_)) {
+                throw BatchError(inputName_ + ":" + std::to_string(linesDone_ + 1) +
+                                 ": the text is not valid " + encoding_);
+            }
+            if (err == E2BIG && out == buffer) {
+                throw BatchError(inputName_ + ": read buffer too small for one character");
+            }
+        }
+    }
+    return static_cast<std::size_t>(out - buffer);
+}
+
+}  // namespace lanchou::batch

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+#include "cli/ByteSink.h"
+#include "cli/RowWriter.h"
+
+namespace lanchou::batch {
+
+struct OutputOptions {
+    bool byteOrderMark = false;  // CSV: start with the UTF-8 mark
+};
+
+// Picks the writer for an output path by its ending; an empty path (standard
+// output) and any other name get CSV.
+std::unique_ptr<RowWriter> CreateRowWriter(std::string_view outputPath, ByteSink& sink,
+                                           const OutputOptions& options);
+
+}  // namespace lanchou::batch
