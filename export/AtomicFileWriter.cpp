@@ -52,7 +52,7 @@ AtomicFileWriter::Result AtomicFileWriter::write(const std::string& path, std::s
         }
         done += std::size_t(n);
     }
-    if (::fsync(fd) != 0) return fail(Step::Flush);
+    if (::fdatasync(fd) != 0) return fail(Step::Flush);
     if (::close(fd) != 0) {
         const int err = errno;
         ::unlink(name.data());
