@@ -121,7 +121,7 @@ hueilv::hueilv(QWidget* parent) : QWidget(parent) {
         frame1_);
     label4_->setObjectName(QStringLiteral("Label4"));
     label4_->setTextFormat(Qt::PlainText);
-    label4_->move(twips(120), twips(1665));
+    label4_->move(twips(120), twips(1605));
     label4_->adjustSize();
     label4_->setCursor(Qt::PointingHandCursor);
     label4_->setToolTip(QString::fromUtf8(lanchou::app::kHomePageUrl));
