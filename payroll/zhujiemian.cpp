@@ -271,10 +271,24 @@ void zhujiemian::createControls() {
         panel->setObjectName(QStringLiteral("Panel%1").arg(i));
         panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         panel->setTextFormat(Qt::PlainText);
-        if (panelWidths[i - 1]) panel->setFixedWidth(lanchou::twips(panelWidths[i - 1]));
+        if (panelWidths[i - 1]) {
+            panel->setFixedWidth(lanchou::twips(panelWidths[i - 1]));
+        } else {
+            // The credit gives way rather than push the clock off the bar.
+            panel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        }
         statusBar1_->addWidget(panel, panelWidths[i - 1] ? 0 : 1);
         panels_[i] = panel;
     }
+
+    // The clock's panel has a fixed width; a desktop font too wide for it is
+    // stepped down until the widest clock text fits.
+    QFont barFont = statusBar1_->font();
+    const QString widest = QStringLiteral("2888年08月28日  28:28:28");
+    const int room = panels_[3]->contentsRect().width() - 4;
+    while (barFont.pointSizeF() > 6 && QFontMetrics(barFont).horizontalAdvance(widest) > room)
+        barFont.setPointSizeF(barFont.pointSizeF() - 0.5);
+    statusBar1_->setFont(barFont);
 
     timer1_ = new QTimer(this);
     timer1_->setObjectName(QStringLiteral("Timer1"));

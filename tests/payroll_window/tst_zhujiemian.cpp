@@ -401,7 +401,8 @@ private slots:
         QVERIFY(panel(2)->text().contains(QString::fromUtf8(lanchou::app::kChatGroupNumber)));
         QVERIFY(panel(1)->x() < panel(2)->x());
         QVERIFY(panel(2)->x() < panel(3)->x());
-        QVERIFY(panel(3)->geometry().right() < lanchou::twips(9210));
+        // The whole clock panel lies inside the window.
+        QVERIFY(panel(3)->mapTo(window_, QPoint(panel(3)->width(), 0)).x() <= window_->width());
         // The clock text fits its panel.
         lanchou::Clock::setFixedNow(QDateTime(QDate(2028, 12, 28), QTime(20, 48, 58)));
         QTRY_COMPARE(panel(3)->text(), QStringLiteral("2028年12月28日  20:48:58"));
