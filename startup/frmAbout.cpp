@@ -14,6 +14,7 @@
 #include "platform/OrdinaryFile.h"
 #include "platform/ProgramLauncher.h"
 #include "platform/Registry.h"
+#include "startup/CompactLabel.h"
 #include "startup/SysInfo.h"
 
 using lanchou::twips;
@@ -25,12 +26,9 @@ QString blanks(int n) { return QString(n, QLatin1Char(' ')); }
 
 QLabel* makeLabel(QWidget* parent, const char* name, const QRect& rect, const QString& text,
                   bool blackText) {
-    auto* label = new QLabel(text, parent);
+    auto* label = new CompactLabel(text, parent);
     label->setObjectName(QLatin1String(name));
     label->setGeometry(rect);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     if (blackText) {
         QPalette p = label->palette();
         p.setColor(QPalette::WindowText, QColor(0, 0, 0));

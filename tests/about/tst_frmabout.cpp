@@ -17,6 +17,7 @@
 #include "platform/FileDialog.h"
 #include "platform/ProgramLauncher.h"
 #include "platform/Registry.h"
+#include "startup/CompactLabel.h"
 #include "startup/SysInfo.h"
 #include "startup/frmAbout.h"
 
@@ -256,24 +257,55 @@ private slots:
         QVERIFY(w->isVisible());
     }
 
-    // The payroll window's About button goes through the registry: showing the
-    // box again only brings it to the front; after closing it loads afresh.
-    void aboutTwiceShowsOneBox() {
+    // The payroll window's About button: pressing it again only brings the
+    // box to the front; after the box was closed it is loaded afresh.
+    void aboutButtonTwiceShowsOneBox() {
         auto& r = WindowRegistry::instance();
-        frmAbout* first = showAbout();
+        QPointer<QWidget> payroll = r.show(WindowId::zhujiemian);
+        QVERIFY(payroll);
+        auto* about = child<QPushButton>(payroll, "Command5");
+        QVERIFY(about);
+
+        QTest::mouseClick(about, Qt::LeftButton);
+        auto* first = r.windowAs<frmAbout>(WindowId::frmAbout);
+        QVERIFY(first && first->isVisible());
         child<QLabel>(first, "lblTitle")->setText(QStringLiteral("changed"));
-        frmAbout* second = showAbout();
-        QCOMPARE(first, second);
-        QCOMPARE(child<QLabel>(second, "lblTitle")->text(), QStringLiteral("changed"));
+        QTest::mouseClick(about, Qt::LeftButton);
+        QCOMPARE(r.windowAs<frmAbout>(WindowId::frmAbout), first);
+        QCOMPARE(child<QLabel>(first, "lblTitle")->text(), QStringLiteral("changed"));
         int boxes = 0;
         for (QWidget* top : QApplication::topLevelWidgets())
-            boxes += qobject_cast<frmAbout*>(top) && top->isVisible();
+            boxes += qobject_cast<frmAbout*>(top) != nullptr;
         QCOMPARE(boxes, 1);
 
         closeAbout();
         QVERIFY(!r.isLoaded(WindowId::frmAbout));
-        frmAbout* third = showAbout();
-        QCOMPARE(child<QLabel>(third, "lblTitle")->text(), QStringLiteral("岚筹V2.23"));
+        QTest::mouseClick(about, Qt::LeftButton);
+        auto* again = r.windowAs<frmAbout>(WindowId::frmAbout);
+        QVERIFY(again && again->isVisible());
+        QCOMPARE(child<QLabel>(again, "lblTitle")->text(), QStringLiteral("岚筹V2.23"));
+
+        r.close(WindowId::zhujiemian);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // Long texts must not be cut off at the labels' fixed heights.
+    void longTextsFitTheirLabels_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("lblDescription") << "lblDescription";
+        QTest::newRow("lblDisclaimer") << "lblDisclaimer";
+    }
+    void longTextsFitTheirLabels() {
+        QFETCH(QString, name);
+        frmAbout* w = showAbout();
+        auto* label = w->findChild<CompactLabel*>(name);
+        QVERIFY(label);
+        QVERIFY(label->lineCount() >= 4);
+        QVERIFY2(label->lineCount() * label->lineStep() <= label->height(),
+                 qPrintable(QStringLiteral("%1 lines of %2 px in %3 px")
+                                .arg(label->lineCount())
+                                .arg(label->lineStep())
+                                .arg(label->height())));
     }
 
     void controlsAreNamedForAssistiveTools_data() {
