@@ -40,7 +40,8 @@ const char kHelp[] =
     "carried through. A missing entry is empty; a missing WorkingDays is 21.75.\n"
     "Each row is written back followed by the 12 result columns.\n"
     "\n"
-    "  -o, --output FILE   write here (replaced only once complete)\n"
+    "  -o, --output FILE   write here (replaced only once complete); a name ending\n"
+    "                      in .xls gets an Excel 97-2003 workbook instead of CSV\n"
     "  --encoding NAME     input and output encoding, e.g. gbk (default UTF-8)\n"
     "  -h, --help          show this text\n"
     "\n"
@@ -90,7 +91,7 @@ int Run(const Options& options) {
         sink = outFile.get();
     }
     std::unique_ptr<RecodingSink> encoder;
-    if (recode) {
+    if (recode && !IsWorkbookPath(options.output)) {
         encoder = std::make_unique<RecodingSink>(*sink, options.encoding);
         sink = encoder.get();
     }

@@ -8,6 +8,8 @@ namespace lanchou::xls {
 std::optional<double> PlainNumber::parse(std::string_view text) {
     std::size_t i = 0;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    // "007" is a code, not seven.
+    if (i + 1 < text.size() && text[i] == '0' && text[i + 1] != '.') return std::nullopt;
     int digits = 0, significant = 0;
     bool seenNonZero = false, seenPoint = false;
     for (; i < text.size(); ++i) {

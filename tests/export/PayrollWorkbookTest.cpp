@@ -37,13 +37,14 @@ INSTANTIATE_TEST_SUITE_P(
     Texts, PlainNumberTest,
     testing::Values(NumberCase{"1200", 1200}, NumberCase{"0.00", 0}, NumberCase{"-3.5", -3.5},
                     NumberCase{"+7", 7}, NumberCase{".5", 0.5}, NumberCase{"5.", 5},
-                    NumberCase{"007", 7}, NumberCase{"123456789012345", 123456789012345.0},
-                    NumberCase{"", std::nullopt}, NumberCase{"-", std::nullopt},
-                    NumberCase{".", std::nullopt}, NumberCase{"12abc", std::nullopt},
-                    NumberCase{" 12", std::nullopt}, NumberCase{"12 ", std::nullopt},
-                    NumberCase{"1e3", std::nullopt}, NumberCase{"1,000", std::nullopt},
-                    NumberCase{"1.2.3", std::nullopt}, NumberCase{"--1", std::nullopt},
-                    NumberCase{"0x10", std::nullopt}, NumberCase{"inf", std::nullopt},
+                    NumberCase{"007", std::nullopt}, NumberCase{"0", 0}, NumberCase{"-0.5", -0.5},
+                    NumberCase{"123456789012345", 123456789012345.0}, NumberCase{"", std::nullopt},
+                    NumberCase{"-", std::nullopt}, NumberCase{".", std::nullopt},
+                    NumberCase{"12abc", std::nullopt}, NumberCase{" 12", std::nullopt},
+                    NumberCase{"12 ", std::nullopt}, NumberCase{"1e3", std::nullopt},
+                    NumberCase{"1,000", std::nullopt}, NumberCase{"1.2.3", std::nullopt},
+                    NumberCase{"--1", std::nullopt}, NumberCase{"0x10", std::nullopt},
+                    NumberCase{"inf", std::nullopt},
                     NumberCase{"１２", std::nullopt},                  // full-width digits
                     NumberCase{"110101199001011234", std::nullopt}));  // would lose digits
 

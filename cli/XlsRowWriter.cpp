@@ -1,0 +1,66 @@
+#include "cli/XlsRowWriter.h"
+
+#include <stdexcept>
+
+#include "cli/BatchError.h"
+#include "export/PlainNumber.h"
+
+namespace lanchou::batch {
+
+XlsRowWriter::XlsRowWriter(ByteSink& sink) : sink_(sink) {}
+
+void XlsRowWriter::header(std::span<const std::string_view> cells) {
+    if (cells.size() > std::size_t(xls::XlsWorkbook::kMaxColumns))
+        throw BatchError("a workbook sheet holds at most 256 columns; the output would have " +
+                         std::to_string(cells.size()) + " (write CSV instead)");
+    header_.assign(cells.begin(), cells.end());
+    startSheet();
+}
+
+void XlsRowWriter::startSheet() {
+    sheet_ = book_.addSheet("Sheet" + std::to_string(book_.sheetCount() + 1));
+    nextRow_ = 0;
+    std::vector<std::string_view> cells(header_.begin(), header_.end());
+    put(nextRow_++, cells, false);
+}
+
+void XlsRowWriter::row(std::span<const std::string_view> cells) {
+    if (sheet_ < 0) throw std::logic_error("row before header");
+    if (cells.size() > std::size_t(xls::XlsWorkbook::kMaxColumns))
+        throw BatchError("a workbook sheet holds at most 256 columns; row " +
+                         std::to_string(dataRows_ + 1) + " has " + std::to_string(cells.size()));
+    if (nextRow_ == xls::XlsWorkbook::kMaxRows) startSheet();
+    ++dataRows_;
+    put(nextRow_++, cells, true);
+}
+
+void XlsRowWriter::put(int row, std::span<const std::string_view> cells, bool numbers) {
+    for (std::size_t c = 0; c < cells.size(); ++c) {
+        const std::string_view text = cells[c];
+        if (text.empty()) continue;
+        if (numbers) {
+            if (const std::optional<double> n = xls::PlainNumber::parse(text)) {
+                book_.setNumber(sheet_, row, int(c), *n);
+                continue;
+            }
+        }
+        try {
+            book_.setText(sheet_, row, int(c), text);
+        } catch (const std::length_error&) {
+            const std::string where =
+                numbers ? "row " + std::to_string(dataRows_) : std::string("the header row");
+            throw BatchError(where + ", column " + std::to_string(c + 1) +
+                             ": text longer than 32,767 characters, the most a workbook cell "
+                             "holds (write CSV instead)");
+        }
+    }
+}
+
+void XlsRowWriter::finish() {
+    if (sheet_ < 0) startSheet();  // no header came: still a valid, empty workbook
+    const std::string bytes = book_.fileBytes();
+    sink_.write(bytes.data(), bytes.size());
+    sink_.flush();
+}
+
+}  // namespace lanchou::batch

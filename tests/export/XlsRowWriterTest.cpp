@@ -1,0 +1,135 @@
+// The batch tool's workbook output: in-process through the row writer, and
+// end to end through lanchou-batch -o FILE.xls.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "TempFolder.h"
+#include "XlsReadBack.h"
+#include "cli/BatchError.h"
+#include "cli/ByteSink.h"
+#include "cli/XlsRowWriter.h"
+
+using lanchou::batch::BatchError;
+using lanchou::batch::XlsRowWriter;
+
+namespace {
+
+class StringSink : public lanchou::batch::ByteSink {
+public:
+    void write(const char* data, std::size_t n) override { bytes.append(data, n); }
+    std::string bytes;
+};
+
+using Row = std::vector<std::string_view>;
+
+}  // namespace
+
+TEST(XlsRowWriter, HeaderThenRowsWithNumbersAndTexts) {
+    StringSink sink;
+    XlsRowWriter writer(sink);
+    writer.header(Row{"姓名", "BasicSalary", "NetPay"});
+    writer.row(Row{"张三", "5000", "4321.50"});
+    writer.row(Row{"007", "", "abc"});
+    EXPECT_TRUE(sink.bytes.empty()) << "nothing is written before finish()";
+    writer.finish();
+
+    TempFolder dir;
+    const std::string path = dir.file("rows.xls");
+    TempFolder::writeAll(path, sink.bytes);
+    const std::map<XlsReadBack::Key, XlsReadBack::Cell> want{
+        {{0, 0, 0}, XlsReadBack::text("姓名")},   {{0, 0, 1}, XlsReadBack::text("BasicSalary")},
+        {{0, 0, 2}, XlsReadBack::text("NetPay")}, {{0, 1, 0}, XlsReadBack::text("张三")},
+        {{0, 1, 1}, XlsReadBack::number(5000)},   {{0, 1, 2}, XlsReadBack::number(4321.5)},
+        {{0, 2, 0}, XlsReadBack::text("007")},    {{0, 2, 2}, XlsReadBack::text("abc")},
+    };
+    for (const XlsReadBack& read : {XlsReadBack::withFreexl(path), XlsReadBack::withXlrd(path)}) {
+        ASSERT_TRUE(read.ok) << read.error;
+        EXPECT_EQ(read.cells, want);
+    }
+}
+
+TEST(XlsRowWriter, MoreRowsThanASheetHoldsContinueOnTheNextSheet) {
+    constexpr int kRows = 70000;
+    StringSink sink;
+    XlsRowWriter writer(sink);
+    writer.header(Row{"No", "Name"});
+    for (int i = 1; i <= kRows; ++i) {
+        const std::string n = std::to_string(i);
+        const std::string name = "员工" + n;
+        writer.row(Row{n, name});
+    }
+    writer.finish();
+
+    TempFolder dir;
+    const std::string path = dir.file("many.xls");
+    TempFolder::writeAll(path, sink.bytes);
+    const XlsReadBack read = XlsReadBack::withXlrd(path);
+    ASSERT_TRUE(read.ok) << read.error;
+    EXPECT_EQ(read.sheetNames, (std::vector<std::string>{"Sheet1", "Sheet2"}));
+    // Each sheet: the header, then as many rows as fit; nothing lost or repeated.
+    const int firstSheetRows = 65535;
+    EXPECT_EQ(read.cells.size(), std::size_t(2 * (kRows + 2)));
+    for (int sheet = 0; sheet < 2; ++sheet) {
+        EXPECT_EQ(read.cells.at({sheet, 0, 0}), XlsReadBack::text("No"));
+        EXPECT_EQ(read.cells.at({sheet, 0, 1}), XlsReadBack::text("Name"));
+    }
+    EXPECT_EQ(read.cells.at({0, 65535, 0}), XlsReadBack::number(firstSheetRows));
+    EXPECT_EQ(read.cells.at({1, 1, 0}), XlsReadBack::number(firstSheetRows + 1));
+    EXPECT_EQ(read.cells.at({1, kRows - firstSheetRows, 1}),
+              XlsReadBack::text("员工" + std::to_string(kRows)));
+}
+
+TEST(XlsRowWriter, RefusesWhatAWorkbookCannotHoldBeforeWritingAnything) {
+    StringSink sink;
+    {
+        XlsRowWriter writer(sink);
+        std::vector<std::string_view> wide(257, "x");
+        EXPECT_THROW(writer.header(wide), BatchError);
+    }
+    {
+        XlsRowWriter writer(sink);
+        writer.header(Row{"a"});
+        const std::string huge(32768, 'x');
+        try {
+            writer.row(Row{huge});
+            FAIL() << "a 32,768-character cell was accepted";
+        } catch (const BatchError& e) {
+            EXPECT_NE(std::string(e.what()).find("32,767"), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_TRUE(sink.bytes.empty());
+}
+
+#ifdef LANCHOU_BATCH_TOOL
+namespace {
+int runBatch(const std::string& args) {
+    const std::string cmd = std::string("'") + LANCHOU_BATCH_TOOL + "' " + args + " 2>/dev/null";
+    const int status = std::system(cmd.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+}  // namespace
+
+TEST(BatchToolXls, WritesAWorkbookAndKeepsTheOldOneOnBadInput) {
+    TempFolder dir;
+    // GBK input: the workbook's texts are Unicode whatever the input encoding.
+    // "张三" in GBK is D5 C5 C8 FD.
+    TempFolder::writeAll(dir.file("in.csv"),
+                         "Name,BasicSalary,WorkingDays\r\n\xD5\xC5\xC8\xFD,5000,21.75\r\n");
+    const std::string out = dir.file("out.xls");
+    ASSERT_EQ(runBatch("'" + dir.file("in.csv") + "' --encoding gbk -o '" + out + "'"), 0);
+    const XlsReadBack read = XlsReadBack::withXlrd(out);
+    ASSERT_TRUE(read.ok) << read.error;
+    EXPECT_EQ(read.cells.at({0, 0, 0}), XlsReadBack::text("Name"));
+    EXPECT_EQ(read.cells.at({0, 1, 0}), XlsReadBack::text("张三"));
+    EXPECT_EQ(read.cells.at({0, 1, 1}), XlsReadBack::number(5000));
+    EXPECT_EQ(read.cells.at({0, 0, 3}), XlsReadBack::text("WeekdayOvertimePay"));
+
+    const std::string before = TempFolder::readAll(out);
+    TempFolder::writeAll(dir.file("bad.csv"), "Name,\"unterminated\r\n");
+    EXPECT_EQ(runBatch("'" + dir.file("bad.csv") + "' -o '" + out + "'"), 2);
+    EXPECT_EQ(TempFolder::readAll(out), before);
+}
+#endif
