@@ -1,3 +1,82 @@
 #include "startup/huanying.h"
 
-huanying::huanying(QWidget* parent) : QWidget(parent) { setObjectName(QStringLiteral("huanying")); }
+#include <QCloseEvent>
+#include <QImageReader>
+#include <QPainter>
+#include <QTimer>
+
+#include "app/Shell.h"
+#include "app/Twips.h"
+#include "app/WindowRegistry.h"
+#include "startup/NoTaskbarEntry.h"
+#include "startup/WebEngineSetup.h"
+#include "startup/WhenOnScreen.h"
+
+using lanchou::twipsSize;
+using lanchou::WindowId;
+using lanchou::WindowRegistry;
+
+namespace {
+
+constexpr int kSplashMs = 2700;
+
+// The file is a picture whatever its name says; a missing or unreadable one
+// gives a null pixmap and the splash goes on without it.
+QPixmap loadSplashPicture() {
+    QImageReader reader(lanchou::Shell::programFolder() + QStringLiteral("/image/image.dll"));
+    reader.setDecideFormatFromContent(true);
+    const QImage image = reader.read();
+    return image.isNull() ? QPixmap() : QPixmap::fromImage(image);
+}
+
+}  // namespace
+
+huanying::huanying(QWidget* parent)
+    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint), Timer1_(new QTimer(this)) {
+    setObjectName(QStringLiteral("huanying"));
+    setWindowTitle(QStringLiteral("Form1"));
+    setWindowIcon(lanchou::Shell::icon());
+    lanchou::NoTaskbarEntry::apply(this);
+
+    setFixedSize(twipsSize(6750, 4800));
+    picture_ = loadSplashPicture();
+    lanchou::Shell::centerOnScreen(this);
+
+    Timer1_->setObjectName(QStringLiteral("Timer1"));
+    Timer1_->setSingleShot(true);
+    Timer1_->setInterval(kSplashMs);
+    connect(Timer1_, &QTimer::timeout, this, &huanying::Timer1_Timer);
+    Timer1_->start();
+
+    // Starting the web engine stalls the user-interface thread for a moment;
+    // doing it behind the finished splash keeps that stall out of the tick.
+    lanchou::WhenOnScreen::run({this}, this, 500, [] { lanchou::WebEngineSetup::warmUp(); });
+}
+
+void huanying::Timer1_Timer() {
+    if (ticked_) return;
+    ticked_ = true;
+    Timer1_->stop();
+    auto& registry = WindowRegistry::instance();
+    registry.show(WindowId::zhujiemian);
+    registry.show(WindowId::gengxinggonggao);  // shown last, so in front
+    close();
+}
+
+void huanying::paintEvent(QPaintEvent*) {
+    if (picture_.isNull()) return;
+    // At its own size from the top-left corner: never stretched or tiled;
+    // the rest keeps the window's background colour.
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, picture_);
+}
+
+void huanying::closeEvent(QCloseEvent* event) {
+    // Until the tick, nothing the user does may end the splash: closing it
+    // early would leave the program running with no window at all.
+    if (!ticked_ && event->spontaneous()) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
+}
