@@ -101,22 +101,20 @@ bool BatchJob::run(CsvReader& reader, RowWriter& writer) {
         bool extra = false;
         for (std::size_t c = width_; c < cells.size(); ++c) extra = extra || !cells[c].empty();
 
-        PayrollOutcome outcome;
+        bool computed = false;
         if (extra) {
-            allComputed = false;
             report(record.line,
                    "the row has more cells than the header; the extra cells are "
                    "left out and the row is not computed");
+        } else if (auto error = CalculatePayroll(texts, results_)) {
+            report(record.line, error->message);
         } else {
-            outcome = CalculatePayroll(texts);
-            if (!outcome.ok()) {
-                allComputed = false;
-                report(record.line, outcome.error->message);
-            }
+            computed = true;
         }
-        if (!extra && outcome.ok()) {
-            for (const auto& f : kResultFields) out.emplace_back(outcome.results.*f.member);
+        if (computed) {
+            for (std::size_t r = 0; r < kResultFields.size(); ++r) out.push_back(results_[r]);
         } else {
+            allComputed = false;
             out.resize(width_ + kResultFields.size());
         }
         writer.row(out);

@@ -7,6 +7,7 @@
 
 #include "cli/CsvReader.h"
 #include "cli/RowWriter.h"
+#include "payroll/PayrollCalculator.h"
 
 namespace lanchou::batch {
 
@@ -34,6 +35,7 @@ private:
     std::size_t width_ = 0;           // cells in the header
     std::array<int, 21> columnOf_{};  // entry -> column, -1 when absent
     long rows_ = 0;
+    ResultTexts results_;
 };
 
 }  // namespace lanchou::batch

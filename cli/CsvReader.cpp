@@ -1,10 +1,23 @@
 #include "cli/CsvReader.h"
 
+#include <array>
 #include <cstring>
 
 #include "cli/BatchError.h"
 
 namespace lanchou::batch {
+namespace {
+
+// Bytes that end a run of ordinary text outside quotes.
+constexpr std::array<bool, 256> kDelimiter = [] {
+    std::array<bool, 256> t{};
+    t[static_cast<unsigned char>(',')] = true;
+    t[static_cast<unsigned char>('\n')] = true;
+    t[static_cast<unsigned char>('\r')] = true;
+    return t;
+}();
+
+}  // namespace
 
 CsvReader::CsvReader(ByteSource& source, std::string sourceName)
     : source_(source), sourceName_(std::move(sourceName)), buf_(256 * 1024) {
@@ -36,99 +49,94 @@ bool CsvReader::refill() {
 
 bool CsvReader::next(CsvRecord& record) {
     for (;;) {
-        // Offsets below are relative to the record's start, so that a refill
-        // that moves the record keeps them valid.
+        // Offsets are relative to the record's start, so that a refill that
+        // moves the record keeps them valid. Unquoting only ever shrinks the
+        // text, so it is done in place: w never passes i.
         std::size_t i = 0;     // read position
-        std::size_t w = 0;     // write position: unquoting shrinks the text in place
+        std::size_t w = 0;     // write position
         std::size_t cell = 0;  // where the current cell starts
         State state = State::FieldStart;
-        long line = line_;
+        const long line = line_;
         long quoteLine = line_;
         bool anyQuote = false;
         spans_.clear();
 
-        auto at = [&](std::size_t k) -> char& { return buf_[pos_ + k]; };
         auto endCell = [&] {
             spans_.emplace_back(cell, w - cell);
             cell = w;
         };
-        bool complete = false;
-        std::size_t consumed = 0;
-        while (!complete) {
+        bool recordEnded = false;
+        while (!recordEnded) {
             if (pos_ + i == end_) {
                 if (refill()) continue;
-                // End of input.
                 if (state == State::Quoted) {
                     throw BatchError(sourceName_ + ":" + std::to_string(quoteLine) +
                                      ": a quoted field is never closed");
                 }
                 if (i == 0) return false;
                 endCell();
-                consumed = i;
-                complete = true;
                 break;
             }
-            char c = at(i);
-            bool quoted = state == State::Quoted;
-            if (!quoted && (c == ',' || c == '\n' || c == '\r')) {
-                if (c == ',') {
-                    endCell();
-                    state = State::FieldStart;
+            char* b = buf_.data() + pos_;
+            const std::size_t held = end_ - pos_;
+            char c = b[i];
+            if (state == State::Quoted) {
+                if (c == '"') {
+                    state = State::QuoteInQuoted;
                     ++i;
                     continue;
                 }
-                if (c == '\r') {
-                    if (pos_ + i + 1 == end_ && refill()) continue;
-                    if (pos_ + i + 1 < end_ && at(i + 1) == '\n') ++i;
-                }
+                if (c == '\n' || (c == '\r' && !(i + 1 < held && b[i + 1] == '\n'))) ++line_;
+                b[w++] = c;
                 ++i;
-                ++line_;
+                continue;
+            }
+            if (state == State::FieldStart && c == '"') {
+                state = State::Quoted;
+                anyQuote = true;
+                quoteLine = line_;
+                ++i;
+                continue;
+            }
+            if (state == State::QuoteInQuoted && c == '"') {
+                // A doubled quote stands for one.
+                state = State::Quoted;
+                b[w++] = c;
+                ++i;
+                continue;
+            }
+            if (!kDelimiter[static_cast<unsigned char>(c)]) {
+                // Ordinary text, also after a closing quote: copy the whole run.
+                state = state == State::QuoteInQuoted ? State::AfterQuoted
+                        : state == State::FieldStart  ? State::Unquoted
+                                                      : state;
+                std::size_t j = i + 1;
+                while (j < held && !kDelimiter[static_cast<unsigned char>(b[j])]) ++j;
+                if (w != i) std::memmove(b + w, b + i, j - i);
+                w += j - i;
+                i = j;
+                continue;
+            }
+            if (c == ',') {
                 endCell();
-                consumed = i;
-                complete = true;
-                break;
+                state = State::FieldStart;
+                ++i;
+                continue;
             }
-            switch (state) {
-                case State::FieldStart:
-                    if (c == '"') {
-                        state = State::Quoted;
-                        anyQuote = true;
-                        quoteLine = line_;
-                        ++i;
-                        continue;
-                    }
-                    state = State::Unquoted;
-                    break;
-                case State::Quoted:
-                    if (c == '"') {
-                        state = State::QuoteInQuoted;
-                        ++i;
-                        continue;
-                    }
-                    if (c == '\n' || (c == '\r' && !(pos_ + i + 1 < end_ && at(i + 1) == '\n'))) {
-                        ++line_;
-                    }
-                    break;
-                case State::QuoteInQuoted:
-                    // A doubled quote stands for one; anything else after the
-                    // closing quote is kept as typed.
-                    state = c == '"' ? State::Quoted : State::AfterQuoted;
-                    break;
-                case State::Unquoted:
-                case State::AfterQuoted:
-                    break;
+            if (c == '\r') {
+                if (i + 1 == held && refill()) continue;
+                b = buf_.data() + pos_;
+                if (i + 1 < end_ - pos_ && b[i + 1] == '\n') ++i;
             }
-            at(w++) = c;
             ++i;
+            ++line_;
+            endCell();
+            recordEnded = true;
         }
-        (void)line;
-        std::size_t start = pos_;
-        pos_ += consumed;
+        const std::size_t start = pos_;
+        pos_ += i;
         // A line with nothing on it is no record.
-        if (spans_.size() == 1 && spans_[0].second == 0 && !anyQuote) {
-            if (eof_ && pos_ == end_ && consumed == 0) return false;
-            continue;
-        }
+        if (spans_.size() == 1 && spans_[0].second == 0 && !anyQuote) continue;
         record.line = line;
         record.cells.clear();
         for (auto [off, len] : spans_) record.cells.emplace_back(buf_.data() + start + off, len);

@@ -1,50 +1,86 @@
 #include "cli/CsvRowWriter.h"
 
+#include <array>
+#include <cstring>
+
 namespace lanchou::batch {
 namespace {
+
 constexpr std::size_t kFlushAt = 192 * 1024;
+
+constexpr std::array<bool, 256> kNeedsQuotes = [] {
+    std::array<bool, 256> t{};
+    for (char c : {',', '"', '\n', '\r'}) t[static_cast<unsigned char>(c)] = true;
+    return t;
+}();
+
+}  // namespace
+
+CsvRowWriter::CsvRowWriter(ByteSink& sink, bool byteOrderMark)
+    : sink_(sink), buffer_(new char[kFlushAt + 64 * 1024]), capacity_(kFlushAt + 64 * 1024) {
+    if (byteOrderMark) {
+        std::memcpy(buffer_.get(), "\xEF\xBB\xBF", 3);
+        size_ = 3;
+    }
 }
 
-CsvRowWriter::CsvRowWriter(ByteSink& sink, bool byteOrderMark) : sink_(sink) {
-    buffer_.reserve(kFlushAt + 64 * 1024);
-    if (byteOrderMark) buffer_ = "\xEF\xBB\xBF";
+void CsvRowWriter::reserve(std::size_t more) {
+    if (size_ + more <= capacity_) return;
+    std::size_t capacity = (size_ + more) * 2;
+    std::unique_ptr<char[]> bigger(new char[capacity]);
+    std::memcpy(bigger.get(), buffer_.get(), size_);
+    buffer_ = std::move(bigger);
+    capacity_ = capacity;
 }
 
-void CsvRowWriter::append(std::string_view cell) {
-    bool plain = true;
+void CsvRowWriter::appendQuoted(std::string_view cell) {
+    reserve(cell.size() * 2 + 2);
+    char* out = buffer_.get() + size_;
+    *out++ = '"';
     for (char c : cell) {
-        if (c == ',' || c == '"' || c == '\n' || c == '\r') {
-            plain = false;
-            break;
-        }
+        if (c == '"') *out++ = '"';
+        *out++ = c;
     }
-    if (plain) {
-        buffer_.append(cell);
-        return;
-    }
-    buffer_.push_back('"');
-    for (char c : cell) {
-        if (c == '"') buffer_.push_back('"');
-        buffer_.push_back(c);
-    }
-    buffer_.push_back('"');
+    *out++ = '"';
+    size_ = static_cast<std::size_t>(out - buffer_.get());
 }
 
 void CsvRowWriter::row(std::span<const std::string_view> cells) {
+    std::size_t room = cells.size() + 2;
+    for (std::string_view cell : cells) room += cell.size();
+    reserve(room);
     for (std::size_t i = 0; i < cells.size(); ++i) {
-        if (i > 0) buffer_.push_back(',');
-        append(cells[i]);
+        if (i > 0) buffer_[size_++] = ',';
+        // Copy and look for characters that need quoting in the same pass;
+        // plain cells, the usual case, are done then.
+        const std::string_view cell = cells[i];
+        char* out = buffer_.get() + size_;
+        bool plain = true;
+        for (char c : cell) {
+            if (kNeedsQuotes[static_cast<unsigned char>(c)]) {
+                plain = false;
+                break;
+            }
+            *out++ = c;
+        }
+        if (plain) {
+            size_ += cell.size();
+        } else {
+            appendQuoted(cell);
+            reserve(room);
+        }
     }
-    buffer_.append("\r\n");
-    if (buffer_.size() >= kFlushAt) {
-        sink_.write(buffer_.data(), buffer_.size());
-        buffer_.clear();
+    buffer_[size_++] = '\r';
+    buffer_[size_++] = '\n';
+    if (size_ >= kFlushAt) {
+        sink_.write(buffer_.get(), size_);
+        size_ = 0;
     }
 }
 
 void CsvRowWriter::finish() {
-    sink_.write(buffer_.data(), buffer_.size());
-    buffer_.clear();
+    sink_.write(buffer_.get(), size_);
+    size_ = 0;
     sink_.flush();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "cli/ByteSink.h"
@@ -20,10 +21,13 @@ public:
     void finish() override;
 
 private:
-    void append(std::string_view cell);
+    void reserve(std::size_t more);
+    void appendQuoted(std::string_view cell);
 
     ByteSink& sink_;
-    std::string buffer_;
+    std::unique_ptr<char[]> buffer_;
+    std::size_t size_ = 0;
+    std::size_t capacity_ = 0;
 };
 
 }  // namespace lanchou::batch

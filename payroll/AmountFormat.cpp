@@ -1,5 +1,6 @@
 #include "payroll/AmountFormat.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -37,29 +38,97 @@ constexpr std::uint64_t kPow10[] = {
 };
 
 std::size_t WriteZero(char* out, double* shown) {
-    std::memcpy(out, "0.00", 4);
+    out[0] = '0';
+    out[1] = '.';
+    out[2] = '0';
+    out[3] = '0';
     *shown = 0;
     return 4;
 }
 
-// Writes cents as "[-]int.cc".
+constexpr std::array<char, 200> kDigitPairs = [] {
+    std::array<char, 200> t{};
+    for (int i = 0; i < 100; ++i) {
+        t[static_cast<std::size_t>(2 * i)] = static_cast<char>('0' + i / 10);
+        t[static_cast<std::size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
+    }
+    return t;
+}();
+
+// Writes cents as "[-]int.cc", straight into out from its end backwards.
 std::size_t WriteCents(std::uint64_t cents, bool negative, char* out) {
-    char digits[24];
-    char* end = digits + sizeof(digits);
-    char* p = end;
-    *--p = static_cast<char>('0' + cents % 10);
-    cents /= 10;
-    *--p = static_cast<char>('0' + cents % 10);
-    cents /= 10;
-    *--p = '.';
-    do {
-        *--p = static_cast<char>('0' + cents % 10);
-        cents /= 10;
-    } while (cents != 0);
-    std::size_t n = 0;
-    if (negative) out[n++] = '-';
-    std::memcpy(out + n, p, static_cast<std::size_t>(end - p));
-    return n + static_cast<std::size_t>(end - p);
+    std::uint64_t whole = cents / 100;
+    std::size_t wholeDigits = 1;
+    for (std::uint64_t w = whole; w >= 10; w /= 10) ++wholeDigits;
+    const std::size_t n = (negative ? 1 : 0) + wholeDigits + 3;
+    if (negative) out[0] = '-';
+    char* p = out + n - 3;
+    std::size_t cc = static_cast<std::size_t>(cents % 100) * 2;
+    p[0] = '.';
+    p[1] = kDigitPairs[cc];
+    p[2] = kDigitPairs[cc + 1];
+    while (whole >= 100) {
+        std::size_t pair = static_cast<std::size_t>(whole % 100) * 2;
+        whole /= 100;
+        *--p = kDigitPairs[pair + 1];
+        *--p = kDigitPairs[pair];
+    }
+    if (whole >= 10) {
+        *--p = kDigitPairs[whole * 2 + 1];
+        *--p = kDigitPairs[whole * 2];
+    } else {
+        *--p = static_cast<char>('0' + whole);
+    }
+    return n;
+}
+
+// n / 10^drop rounded, a 5 going up; the constant divisors let the compiler
+// replace the divisions by multiplications.
+template <int Drop>
+std::uint64_t RoundDrop(std::uint64_t n) {
+    constexpr std::uint64_t unit = kPow10[Drop];
+    std::uint64_t q = n / unit;
+    if constexpr (Drop > 0) {
+        if (n - q * unit >= unit / 2) ++q;
+    }
+    return q;
+}
+
+std::uint64_t RoundToCents(std::uint64_t n, int drop) {
+    switch (drop) {
+        case 0:
+            return RoundDrop<0>(n);
+        case 1:
+            return RoundDrop<1>(n);
+        case 2:
+            return RoundDrop<2>(n);
+        case 3:
+            return RoundDrop<3>(n);
+        case 4:
+            return RoundDrop<4>(n);
+        case 5:
+            return RoundDrop<5>(n);
+        case 6:
+            return RoundDrop<6>(n);
+        case 7:
+            return RoundDrop<7>(n);
+        case 8:
+            return RoundDrop<8>(n);
+        case 9:
+            return RoundDrop<9>(n);
+        case 10:
+            return RoundDrop<10>(n);
+        case 11:
+            return RoundDrop<11>(n);
+        case 12:
+            return RoundDrop<12>(n);
+        case 13:
+            return RoundDrop<13>(n);
+        case 14:
+            return RoundDrop<14>(n);
+        default:
+            return RoundDrop<15>(n);
+    }
 }
 
 // 0.001 <= a < 1e13. The value is m / 2^s exactly; scale it by 10^p so that
@@ -72,30 +141,20 @@ std::uint64_t CentsExact(double a) {
     std::uint64_t m = (bits & ((1ULL << 52) - 1)) | (1ULL << 52);
     int s = 1075 - biased;  // a = m * 2^-s, 9 <= s <= 62 in this range
 
-    // First guess from the binary exponent, then correct by exact comparison.
-    int p = 15 - static_cast<int>(std::floor((52 - s) * 0.30102999566398120)) - 1;
-    if (p < 2) p = 2;
-    if (p > 18) p = 18;
-    for (;;) {
-        std::uint64_t q = static_cast<std::uint64_t>((static_cast<u128>(m) * kPow10[p]) >> s);
-        if (q >= kPow10[15] && p > 2) {
-            --p;
-        } else if (q < kPow10[14] && p < 18) {
-            ++p;
-        } else {
-            break;
-        }
-    }
+    // a lies in [2^(52-s), 2^(53-s)), so floor(log10 a) is e10 or e10 + 1.
+    const int e10 = ((52 - s) * 1233) >> 12;
+    int p = 14 - e10;
     u128 scaled = static_cast<u128>(m) * kPow10[p];
+    if ((scaled >> s) >= kPow10[15]) {
+        --p;
+        scaled = static_cast<u128>(m) * kPow10[p];
+    }
     std::uint64_t n = static_cast<std::uint64_t>(scaled >> s);
     u128 rest = scaled & ((static_cast<u128>(1) << s) - 1);
     u128 half = static_cast<u128>(1) << (s - 1);
     if (rest > half || (rest == half && (n & 1))) ++n;
 
-    std::uint64_t unit = kPow10[p - 2];
-    std::uint64_t cents = n / unit;
-    if ((n % unit) * 2 >= unit && unit > 1) ++cents;
-    return cents;
+    return RoundToCents(n, p - 2);
 }
 
 // Any finite value: the 15-digit step by the library's correctly rounded

@@ -169,9 +169,57 @@ LeadingNumber ReadDecimal(BlankFreeCursor& in) {
     return {negative ? -value : value, false};
 }
 
+constexpr double kExactPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                  1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// Most entries are short plain decimals such as "5000" or "21.75". When the
+// digits fit in 2^53 and the point is at most 22 places in, both the digits and
+// the power of ten are exact doubles and one division rounds correctly.
+// Anything else (blanks, exponents, hex, more digits) is left to the full reader.
+bool ReadPlainDecimal(std::string_view text, double& value) {
+    const char* p = text.data();
+    const char* end = p + text.size();
+    bool negative = false;
+    if (p != end && (*p == '-' || *p == '+')) {
+        negative = *p == '-';
+        ++p;
+    }
+    std::uint64_t digits = 0;
+    int count = 0;
+    int places = -1;
+    for (; p != end; ++p) {
+        char c = *p;
+        if (c >= '0' && c <= '9') {
+            if (++count > 16) return false;
+            digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+            if (places >= 0) ++places;
+        } else if (c == '.' && places < 0) {
+            places = 0;
+        } else {
+            break;
+        }
+    }
+    if (count == 0) return false;
+    if (p != end) {
+        char c = *p;
+        if (c == ' ' || c == '\t' || c == '\n' || c == 'e' || c == 'E' || c == 'd' || c == 'D') {
+            return false;
+        }
+    }
+    if (digits > (1ULL << 53) || places > 22) return false;
+    double v = static_cast<double>(digits);
+    if (places > 0) v /= kExactPow10[places];
+    value = negative ? -v : v;
+    return true;
+}
+
 }  // namespace
 
 LeadingNumber ReadLeadingNumber(std::string_view text) {
+    if (text.empty()) return {};
+    double plain;
+    if (ReadPlainDecimal(text, plain)) return {plain, false};
     BlankFreeCursor in(text);
     if (in.peek() == '&') {
         std::size_t mark = in.mark();

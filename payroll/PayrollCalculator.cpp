@@ -59,104 +59,105 @@ int LargestEntry(const double (&t)[22], int first, int last) {
     return best;
 }
 
+// Result indexes in the order of kResultFields.
+enum Result : std::size_t {
+    kWeekdayOvertimePay,
+    kWeekendOvertimePay,
+    kHolidayOvertimePay,
+    kAbsenceDeduction,
+    kPersonalLeaveDeduction,
+    kSickLeaveDeduction,
+    kLateEarlyDeduction,
+    kGrossPayable,
+    kSocialInsurance,
+    kHousingFund,
+    kIncomeTax,
+    kNetPay,
+};
+
 class Calculation {
 public:
-    explicit Calculation(const double (&t)[22]) : t_(t) {}
+    Calculation(const double (&t)[22], ResultTexts& out) : t_(t), out_(out) {}
 
-    // Shows v in the result field: writes its amount text, returns the rounded
+    // Shows v in a result field: writes its amount text and gives the rounded
     // value that later steps use. False when v (or its rounding) is not finite.
-    bool show(double v, std::string PayrollResults::*field, double& shown) {
+    bool show(double v, Result field, double& shown) {
         if (!std::isfinite(v)) return false;
-        char buf[kAmountTextCapacity];
-        std::size_t n = FormatAmountTo(v, buf, &shown);
-        if (!std::isfinite(shown)) return false;
-        (out_.*field).assign(buf, n);
-        return true;
+        out_.size[field] = FormatAmountTo(v, out_.text[field].data(), &shown);
+        return std::isfinite(shown);
     }
 
-    PayrollOutcome run();
+    std::optional<CalculationError> run();
 
 private:
-    PayrollOutcome fail(const char* resultCaption, int first, int last) {
-        PayrollOutcome o;
-        o.error = ResultRangeError(resultCaption, LargestEntry(t_, first, last));
-        return o;
+    CalculationError fail(Result field, int first, int last) const {
+        return ResultRangeError(kResultFields[field].caption, LargestEntry(t_, first, last));
     }
 
     const double (&t_)[22];
-    PayrollResults out_;
+    ResultTexts& out_;
 };
 
-PayrollOutcome Calculation::run() {
+std::optional<CalculationError> Calculation::run() {
     const double(&T)[22] = t_;
     const double S = T[1] + T[2] + T[3];
-    if (!std::isfinite(S)) return fail("住房公积金", 1, 3);
+    if (!std::isfinite(S)) return fail(kHousingFund, 1, 3);
 
     double F;
-    if (!show(S * kHousingFundRate, &PayrollResults::HousingFund, F)) {
-        return fail("住房公积金", 1, 3);
-    }
+    if (!show(S * kHousingFundRate, kHousingFund, F)) return fail(kHousingFund, 1, 3);
     const double Q = T[17] * kHoursPerDay;
     const double H = (S / T[21]) / kHoursPerDay;
     if (!std::isfinite(H)) {
-        PayrollOutcome o;
-        o.error = ResultRangeError("时薪", std::fabs(T[21]) < 1 ? 21 : LargestEntry(T, 1, 3));
-        return o;
+        return ResultRangeError("时薪", std::fabs(T[21]) < 1 ? 21 : LargestEntry(T, 1, 3));
     }
 
     double O1, O2, O3, A, P, K, L;
-    if (!show((T[12] * H) * kWeekdayFactor, &PayrollResults::WeekdayOvertimePay, O1)) {
-        return fail("平时加班", 12, 12);
+    if (!show((T[12] * H) * kWeekdayFactor, kWeekdayOvertimePay, O1)) {
+        return fail(kWeekdayOvertimePay, 12, 12);
     }
-    if (!show((T[13] * H) * kWeekendFactor, &PayrollResults::WeekendOvertimePay, O2)) {
-        return fail("周六日加班", 13, 13);
+    if (!show((T[13] * H) * kWeekendFactor, kWeekendOvertimePay, O2)) {
+        return fail(kWeekendOvertimePay, 13, 13);
     }
-    if (!show((T[14] * H) * kHolidayFactor, &PayrollResults::HolidayOvertimePay, O3)) {
-        return fail("法定节假日加班", 14, 14);
+    if (!show((T[14] * H) * kHolidayFactor, kHolidayOvertimePay, O3)) {
+        return fail(kHolidayOvertimePay, 14, 14);
     }
-    if (!show((T[15] * kHoursPerDay) * H, &PayrollResults::AbsenceDeduction, A)) {
-        return fail("旷工天数", 15, 15);
+    if (!show((T[15] * kHoursPerDay) * H, kAbsenceDeduction, A)) {
+        return fail(kAbsenceDeduction, 15, 15);
     }
-    if (!show((T[16] * kHoursPerDay) * H, &PayrollResults::PersonalLeaveDeduction, P)) {
-        return fail("事假天数", 16, 16);
+    if (!show((T[16] * kHoursPerDay) * H, kPersonalLeaveDeduction, P)) {
+        return fail(kPersonalLeaveDeduction, 16, 16);
     }
     const double M = H * Q;
-    if (!show(M - (M * kSickPayShare), &PayrollResults::SickLeaveDeduction, K)) {
-        return fail("病假天数", 17, 17);
+    if (!show(M - (M * kSickPayShare), kSickLeaveDeduction, K)) {
+        return fail(kSickLeaveDeduction, 17, 17);
     }
-    if (!show(H * T[18], &PayrollResults::LateEarlyDeduction, L)) {
-        return fail("迟到早退时数", 18, 18);
-    }
+    if (!show(H * T[18], kLateEarlyDeduction, L)) return fail(kLateEarlyDeduction, 18, 18);
 
     double G = T[1] + T[2] + T[3] + T[4] + T[5] + T[6] + T[7] + T[8] + T[9] + T[10] + T[11] + O1 +
                O2 + O3 - A - P - K - L - T[19] - T[20];
-    if (!show(G, &PayrollResults::GrossPayable, G)) return fail("应付总额", 1, 20);
+    if (!show(G, kGrossPayable, G)) return fail(kGrossPayable, 1, 20);
 
     double I;
-    if (!show(S * kSocialInsuranceRate, &PayrollResults::SocialInsurance, I)) {
-        return fail("社保代缴", 1, 3);
-    }
+    if (!show(S * kSocialInsuranceRate, kSocialInsurance, I)) return fail(kSocialInsurance, 1, 3);
 
     const double Y = G - I;
-    if (!std::isfinite(Y)) return fail("个人所得税", 1, 20);
+    if (!std::isfinite(Y)) return fail(kIncomeTax, 1, 20);
     double R = 0;
     if (Y <= kTaxThreshold) {
-        out_.IncomeTax = "0";
+        out_.text[kIncomeTax][0] = '0';
+        out_.size[kIncomeTax] = 1;
     } else {
         const double X = Y - kTaxThreshold;
         const TaxRow* row = kTaxTable;
         while (X > row->upTo) ++row;
-        if (!show(X * row->rate - row->quickDeduction, &PayrollResults::IncomeTax, R)) {
-            return fail("个人所得税", 1, 20);
+        if (!show(X * row->rate - row->quickDeduction, kIncomeTax, R)) {
+            return fail(kIncomeTax, 1, 20);
         }
     }
 
     double N;
-    if (!show(G - I - R - F, &PayrollResults::NetPay, N)) return fail("实发薪资", 1, 20);
-
-    PayrollOutcome o;
-    o.results = std::move(out_);
-    return o;
+    if (!show(G - I - R - F, kNetPay, N)) return fail(kNetPay, 1, 20);
+    return std::nullopt;
 }
 
 }  // namespace
@@ -170,22 +171,27 @@ PayrollOutcome CalculatePayroll(const PayrollInputs& inputs) {
 }
 
 PayrollOutcome CalculatePayroll(const std::array<std::string_view, 21>& texts) {
+    ResultTexts texts12;
+    PayrollOutcome o;
+    o.error = CalculatePayroll(texts, texts12);
+    if (o.ok()) {
+        for (std::size_t i = 0; i < kResultFields.size(); ++i) {
+            o.results.*kResultFields[i].member = std::string(texts12[i]);
+        }
+    }
+    return o;
+}
+
+std::optional<CalculationError> CalculatePayroll(const std::array<std::string_view, 21>& texts,
+                                                 ResultTexts& out) {
     double t[22] = {};
     for (std::size_t i = 0; i < texts.size(); ++i) {
         LeadingNumber n = ReadLeadingNumber(texts[i]);
-        if (n.outOfRange) {
-            PayrollOutcome o;
-            o.error = EntryRangeError(static_cast<int>(i) + 1);
-            return o;
-        }
+        if (n.outOfRange) return EntryRangeError(static_cast<int>(i) + 1);
         t[i + 1] = n.value;
     }
-    if (t[21] == 0) {
-        PayrollOutcome o;
-        o.error = ZeroDaysError();
-        return o;
-    }
-    return Calculation(t).run();
+    if (t[21] == 0) return ZeroDaysError();
+    return Calculation(t, out).run();
 }
 
 }  // namespace lanchou

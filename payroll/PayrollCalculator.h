@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "payroll/AmountFormat.h"
 #include "payroll/PayrollInputs.h"
 #include "payroll/PayrollResults.h"
 
@@ -41,5 +42,17 @@ PayrollOutcome CalculatePayroll(const PayrollInputs& inputs);
 // The same calculation on the 21 entry texts in field order (kInputFields),
 // for callers that hold the texts elsewhere and want to avoid copying them.
 PayrollOutcome CalculatePayroll(const std::array<std::string_view, 21>& texts);
+
+// The 12 result texts in fixed storage, in the order of kResultFields, for
+// callers that calculate many months and would rather not build strings.
+struct ResultTexts {
+    std::array<std::array<char, kAmountTextCapacity>, 12> text;
+    std::array<std::size_t, 12> size{};
+    std::string_view operator[](std::size_t i) const { return {text[i].data(), size[i]}; }
+};
+
+// Fills `out` and returns nothing, or returns why it could not.
+std::optional<CalculationError> CalculatePayroll(const std::array<std::string_view, 21>& texts,
+                                                 ResultTexts& out);
 
 }  // namespace lanchou

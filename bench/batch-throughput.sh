@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Times lanchou-batch end to end on one core over generated payroll CSVs of
+# two sizes and prints rows per second and peak resident memory for each, so
+# that memory growth with the input's length shows at a glance.
+#
+#   bench/batch-throughput.sh [path/to/lanchou-batch] [rows]
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+tool=${1:-$here/../build/cli/lanchou-batch}
+rows=${2:-1000000}
+[ -x "$tool" ] || { echo "no lanchou-batch at $tool (build it first)" >&2; exit 2; }
+[ -x /usr/bin/time ] || { echo "needs /usr/bin/time (package time)" >&2; exit 2; }
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+measure() {
+    local n=$1 csv="$work/in-$1.csv"
+    python3 "$here/make-payroll-csv.py" "$n" "$csv"
+    # Warm the page cache so that the disk is not what is measured.
+    cat "$csv" >/dev/null
+    local log="$work/time-$n.log" status=0
+    /usr/bin/time -v taskset -c 0 "$tool" "$csv" -o "$work/out-$n.csv" 2>"$log" || status=$?
+    if [ "$status" -ne 0 ]; then
+        cat "$log" >&2
+        echo "lanchou-batch failed with status $status" >&2
+        exit 1
+    fi
+    local wall rss out
+    wall=$(sed -n 's/.*Elapsed (wall clock) time (h:mm:ss or m:ss): //p' "$log")
+    rss=$(sed -n 's/.*Maximum resident set size (kbytes): //p' "$log")
+    out=$(($(wc -l <"$work/out-$n.csv") - 1))
+    python3 - "$n" "$wall" "$rss" "$out" "$(stat -c %s "$csv")" <<'PY'
+import sys
+n, wall, rss, out, size = int(sys.argv[1]), sys.argv[2], int(sys.argv[3]), int(sys.argv[4]), int(sys.argv[5])
+secs = 0.0
+for part in wall.split(":"):
+    secs = secs * 60 + float(part)
+assert out == n, f"{out} rows written for {n} read"
+print(f"{n:>9} rows  {size / 1e6:7.1f} MB in  {secs:6.2f} s  {n / secs:12,.0f} rows/s  "
+      f"peak RSS {rss / 1024:6.1f} MiB")
+PY
+}
+
+measure $((rows / 10))
+measure "$rows"
