@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QTextLayout>
 #include <QTextOption>
+#include <algorithm>
 #include <cmath>
 
 CompactLabel::CompactLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {

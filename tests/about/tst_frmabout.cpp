@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QtTest>
 
 #include "FakeRegistry.h"
@@ -129,6 +130,14 @@ private slots:
         QVERIFY(!w->isModal());
         QCOMPARE(w->parentWidget(), nullptr);
         QVERIFY(!w->windowIcon().isNull());
+        // Centred before the first show, when the frame the platform adds is
+        // not known yet; the frame may shift it by its own thickness.
+        const QPoint middle = w->screen()->geometry().center();
+        const QPoint off = w->frameGeometry().center() - middle;
+        const int frameX = w->frameGeometry().width() - w->width() + 1;
+        const int frameY = w->frameGeometry().height() - w->height() + 1;
+        QVERIFY2(qAbs(off.x()) <= frameX && qAbs(off.y()) <= frameY,
+                 qPrintable(QStringLiteral("%1, %2 off centre").arg(off.x()).arg(off.y())));
     }
 
     void controlsStandWhereTheLayoutSays_data() {
