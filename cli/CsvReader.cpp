@@ -86,7 +86,11 @@ bool CsvReader::next(CsvRecord& record) {
                     ++i;
                     continue;
                 }
-                if (c == '\n' || (c == '\r' && !(i + 1 < held && b[i + 1] == '\n'))) ++line_;
+                if (c == '\r' && i + 1 == held && refill()) continue;  // CR LF or a lone CR?
+                b = buf_.data() + pos_;
+                if (c == '\n' || (c == '\r' && !(i + 1 < end_ - pos_ && b[i + 1] == '\n'))) {
+                    ++line_;
+                }
                 b[w++] = c;
                 ++i;
                 continue;
