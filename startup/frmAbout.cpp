@@ -15,6 +15,7 @@
 #include "platform/ProgramLauncher.h"
 #include "platform/Registry.h"
 #include "startup/CompactLabel.h"
+#include "startup/NoTaskbarEntry.h"
 #include "startup/SysInfo.h"
 
 using lanchou::twips;
@@ -56,10 +57,13 @@ QFrame* makeLine(QWidget* parent, const char* name, int x1, int x2, int y, int w
 
 frmAbout::frmAbout(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmAbout"));
-    // Fixed dialog border with a close button only; a dialog-type window gets
-    // no task-bar entry of its own.
+    // Fixed dialog border with a close button only, and no task-bar entry.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    // The marker goes on the native window, so make that now: Qt sends no
+    // WinIdChange when it first creates one.
+    winId();
+    lanchou::NoTaskbarEntry::apply(this);
     setFixedSize(lanchou::twipsSize(5730, 3555));
     setSizeGripEnabled(false);
     setWindowTitle(QStringLiteral("关于我的应用程序"));
