@@ -3,10 +3,20 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 
+#include "cli/BatchJob.h"
+#include "cli/ByteSink.h"
+#include "cli/ByteSource.h"
+#include "cli/CsvReader.h"
+#include "cli/CsvRowWriter.h"
+#include "cli/XlsRowWriter.h"
 #include "export/PayrollWorkbookLayout.h"
 #include "export/PlainNumber.h"
 #include "export/SpreadsheetApplication.h"
@@ -88,5 +98,78 @@ void BM_PayrollWorkbookBuildAndSave(benchmark::State& state) {
     std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_PayrollWorkbookBuildAndSave)->Unit(benchmark::kMillisecond);
+
+// The batch tool over 60,000 employees, reading CSV from memory and writing
+// to a sink that drops the bytes: CSV output against workbook output.
+class MemorySource : public lanchou::batch::ByteSource {
+public:
+    explicit MemorySource(const std::string& bytes) : bytes_(bytes) {}
+    std::size_t read(char* buffer, std::size_t n) override {
+        n = std::min(n, bytes_.size() - at_);
+        std::memcpy(buffer, bytes_.data() + at_, n);
+        at_ += n;
+        return n;
+    }
+
+private:
+    const std::string& bytes_;
+    std::size_t at_ = 0;
+};
+
+class CountingSink : public lanchou::batch::ByteSink {
+public:
+    void write(const char*, std::size_t n) override { bytes += n; }
+    std::size_t bytes = 0;
+};
+
+// Realistic rows: employee number, name, about ten filled entries.
+const std::string& payrollCsv(int rows) {
+    static std::string csv;
+    if (!csv.empty()) return csv;
+    csv =
+        "工号,姓名,基本薪资,HousingAllowance,AssessedPostAllowance,Bonus,"
+        "WeekdayOvertimeHours,WeekendOvertimeHours,PersonalLeaveDays,LateEarlyHours,"
+        "LodgingServiceFee,OtherDeductions,WorkingDays\r\n";
+    const char* const names[] = {"王伟", "李芳", "张娜", "刘敏", "陈静", "杨丽强", "黄磊", "赵军"};
+    unsigned seed = 2023;
+    auto next = [&](unsigned mod) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % mod;
+    };
+    for (int i = 0; i < rows; ++i) {
+        char line[256];
+        std::snprintf(line, sizeof line, "E%07d,%s,%u,%u,%u.%02u,%u,%u,%u,%u,%u,%u,,21.75\r\n",
+                      i + 1, names[next(8)], 2500 + next(27500), next(40) * 50, next(3000),
+                      next(100), next(5000), next(40), next(24), next(3), next(5), next(100));
+        csv += line;
+    }
+    return csv;
+}
+
+constexpr int kBatchRows = 60000;
+
+template <bool Workbook>
+void BM_BatchRows(benchmark::State& state) {
+    const std::string& csv = payrollCsv(kBatchRows);
+    for (auto _ : state) {
+        MemorySource source(csv);
+        lanchou::batch::CsvReader reader(source, "bench.csv");
+        CountingSink sink;
+        std::unique_ptr<lanchou::batch::RowWriter> writer;
+        if constexpr (Workbook) {
+            writer = std::make_unique<lanchou::batch::XlsRowWriter>(sink);
+        } else {
+            writer = std::make_unique<lanchou::batch::CsvRowWriter>(sink);
+        }
+        lanchou::batch::BatchJob job("bench.csv", stderr);
+        job.run(reader, *writer);
+        writer->finish();
+        benchmark::DoNotOptimize(sink.bytes);
+        state.counters["bytes"] = double(sink.bytes);
+    }
+    state.SetItemsProcessed(state.iterations() * kBatchRows);
+}
+BENCHMARK(BM_BatchRows<false>)->Name("BM_Batch60000Rows/csv")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BatchRows<true>)->Name("BM_Batch60000Rows/xls")->Unit(benchmark::kMillisecond);
 
 }  // namespace

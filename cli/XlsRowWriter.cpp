@@ -58,8 +58,7 @@ void XlsRowWriter::put(int row, std::span<const std::string_view> cells, bool nu
 
 void XlsRowWriter::finish() {
     if (sheet_ < 0) startSheet();  // no header came: still a valid, empty workbook
-    const std::string bytes = book_.fileBytes();
-    sink_.write(bytes.data(), bytes.size());
+    book_.write([this](const char* data, std::size_t n) { sink_.write(data, n); });
     sink_.flush();
 }
 

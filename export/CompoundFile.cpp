@@ -40,33 +40,47 @@ void putDirEntry(std::string& out, std::size_t at, std::string_view name, std::u
     put32(out, at + 0x78, size);
 }
 
+struct Plan {
+    std::size_t streamSize;  // as recorded: at least the mini-stream cutoff
+    std::size_t streamSectors;
+    std::size_t fatSectors;
+    std::size_t difatSectors;
+    std::size_t dirSector() const { return streamSectors; }
+    std::size_t firstFat() const { return streamSectors + 1; }
+    std::size_t firstDifat() const { return firstFat() + fatSectors; }
+    std::size_t total() const { return firstDifat() + difatSectors; }
+};
+
+Plan planFor(std::size_t size) {
+    Plan p{};
+    p.streamSize = std::max(size, CompoundFile::kMiniStreamCutoff);
+    if (p.streamSize > 0xFFFFFFFFu - CompoundFile::kSectorSize)
+        throw std::length_error("workbook stream too large");
+    p.streamSectors = (p.streamSize + CompoundFile::kSectorSize - 1) / CompoundFile::kSectorSize;
+    // F FAT sectors must describe every sector, including themselves and the
+    // DIFAT sectors that list those the header has no slot for.
+    for (p.fatSectors = 1;; ++p.fatSectors) {
+        const std::size_t f = p.fatSectors;
+        p.difatSectors = f > kHeaderDifatSlots
+                             ? (f - kHeaderDifatSlots + kIdsPerSector - 2) / (kIdsPerSector - 1)
+                             : 0;
+        if (p.streamSectors + 1 + f + p.difatSectors <= kIdsPerSector * f) break;
+    }
+    return p;
+}
+
 }  // namespace
 
 std::string CompoundFile::build(std::string_view workbookStream) {
-    const std::size_t streamSize = std::max(workbookStream.size(), kMiniStreamCutoff);
-    if (streamSize > 0xFFFFFFFFu - kSectorSize)
-        throw std::length_error("workbook stream too large");
+    std::string file = header(workbookStream.size());
+    file.append(workbookStream);
+    file += trailer(workbookStream.size());
+    return file;
+}
 
-    // Sector plan: stream, directory, FAT, DIFAT. F FAT sectors must describe
-    // every sector including themselves and the DIFAT sectors that list them.
-    const std::size_t w = (streamSize + kSectorSize - 1) / kSectorSize;
-    std::size_t f = 1, d = 0;
-    for (;;) {
-        d = f > kHeaderDifatSlots
-                ? (f - kHeaderDifatSlots + kIdsPerSector - 2) / (kIdsPerSector - 1)
-                : 0;
-        if (w + 1 + f + d <= kIdsPerSector * f) break;
-        ++f;
-    }
-    const std::size_t dirSector = w;
-    const std::size_t firstFat = w + 1;
-    const std::size_t firstDifat = firstFat + f;
-    const std::size_t total = firstDifat + d;
-
-    std::string out((1 + total) * kSectorSize, '\0');
-    auto sectorAt = [](std::size_t n) { return (n + 1) * kSectorSize; };
-
-    // Header.
+std::string CompoundFile::header(std::size_t size) {
+    const Plan p = planFor(size);
+    std::string out(kSectorSize, '\0');
     static const unsigned char kSignature[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
     for (int i = 0; i < 8; ++i) out[i] = char(kSignature[i]);
     put16(out, 0x18, 0x003E);  // minor version
@@ -75,44 +89,52 @@ std::string CompoundFile::build(std::string_view workbookStream) {
     put16(out, 0x1E, 9);       // sector shift
     put16(out, 0x20, 6);       // mini sector shift
     put32(out, 0x28, 0);       // directory sectors: always 0 in version 3
-    put32(out, 0x2C, std::uint32_t(f));
-    put32(out, 0x30, std::uint32_t(dirSector));
+    put32(out, 0x2C, std::uint32_t(p.fatSectors));
+    put32(out, 0x30, std::uint32_t(p.dirSector()));
     put32(out, 0x34, 0);  // transaction number
     put32(out, 0x38, std::uint32_t(kMiniStreamCutoff));
     put32(out, 0x3C, kEndOfChain);  // no mini FAT
     put32(out, 0x40, 0);
-    put32(out, 0x44, d ? std::uint32_t(firstDifat) : kEndOfChain);
-    put32(out, 0x48, std::uint32_t(d));
+    put32(out, 0x44, p.difatSectors ? std::uint32_t(p.firstDifat()) : kEndOfChain);
+    put32(out, 0x48, std::uint32_t(p.difatSectors));
     for (std::size_t i = 0; i < kHeaderDifatSlots; ++i)
-        put32(out, 0x4C + 4 * i, i < f ? std::uint32_t(firstFat + i) : kFreeSect);
+        put32(out, 0x4C + 4 * i, i < p.fatSectors ? std::uint32_t(p.firstFat() + i) : kFreeSect);
+    return out;
+}
 
-    // The stream itself; the padding is already zero.
-    std::copy(workbookStream.begin(), workbookStream.end(), out.begin() + sectorAt(0));
+std::string CompoundFile::trailer(std::size_t size) {
+    const Plan p = planFor(size);
+    // The stream's zero padding up to its last sector, then the rest.
+    const std::size_t padding = p.streamSectors * kSectorSize - size;
+    std::string out(padding + (1 + p.fatSectors + p.difatSectors) * kSectorSize, '\0');
+    auto sectorAt = [&](std::size_t n) { return padding + (n - p.streamSectors) * kSectorSize; };
 
     // Directory: root, the Workbook stream, two unused entries.
-    const std::size_t dir = sectorAt(dirSector);
+    const std::size_t dir = sectorAt(p.dirSector());
     putDirEntry(out, dir, "Root Entry", 5, 1, kEndOfChain, 0);
-    putDirEntry(out, dir + 128, "Workbook", 2, kNoStream, 0, std::uint32_t(streamSize));
+    putDirEntry(out, dir + 128, "Workbook", 2, kNoStream, 0, std::uint32_t(p.streamSize));
     putDirEntry(out, dir + 256, {}, 0, kNoStream, 0, 0);
     putDirEntry(out, dir + 384, {}, 0, kNoStream, 0, 0);
 
     // FAT.
-    std::vector<std::uint32_t> fat(f * kIdsPerSector, kFreeSect);
-    for (std::size_t i = 0; i + 1 < w; ++i) fat[i] = std::uint32_t(i + 1);
-    fat[w - 1] = kEndOfChain;
-    fat[dirSector] = kEndOfChain;
-    for (std::size_t i = 0; i < f; ++i) fat[firstFat + i] = kFatSect;
-    for (std::size_t i = 0; i < d; ++i) fat[firstDifat + i] = kDifSect;
-    for (std::size_t i = 0; i < fat.size(); ++i) put32(out, sectorAt(firstFat) + 4 * i, fat[i]);
+    std::vector<std::uint32_t> fat(p.fatSectors * kIdsPerSector, kFreeSect);
+    for (std::size_t i = 0; i + 1 < p.streamSectors; ++i) fat[i] = std::uint32_t(i + 1);
+    fat[p.streamSectors - 1] = kEndOfChain;
+    fat[p.dirSector()] = kEndOfChain;
+    for (std::size_t i = 0; i < p.fatSectors; ++i) fat[p.firstFat() + i] = kFatSect;
+    for (std::size_t i = 0; i < p.difatSectors; ++i) fat[p.firstDifat() + i] = kDifSect;
+    const std::size_t fatAt = sectorAt(p.firstFat());
+    for (std::size_t i = 0; i < fat.size(); ++i) put32(out, fatAt + 4 * i, fat[i]);
 
     // DIFAT sectors: 127 FAT sector numbers each, then the next DIFAT sector.
     std::size_t listed = kHeaderDifatSlots;
-    for (std::size_t i = 0; i < d; ++i) {
-        const std::size_t at = sectorAt(firstDifat + i);
+    for (std::size_t i = 0; i < p.difatSectors; ++i) {
+        const std::size_t at = sectorAt(p.firstDifat() + i);
         for (std::size_t slot = 0; slot < kIdsPerSector - 1; ++slot, ++listed)
-            put32(out, at + 4 * slot, listed < f ? std::uint32_t(firstFat + listed) : kFreeSect);
+            put32(out, at + 4 * slot,
+                  listed < p.fatSectors ? std::uint32_t(p.firstFat() + listed) : kFreeSect);
         put32(out, at + 4 * (kIdsPerSector - 1),
-              i + 1 < d ? std::uint32_t(firstDifat + i + 1) : kEndOfChain);
+              i + 1 < p.difatSectors ? std::uint32_t(p.firstDifat() + i + 1) : kEndOfChain);
     }
     return out;
 }

@@ -75,12 +75,12 @@ bool fitsOneByte(std::u16string_view s) {
 // Characters of a string after its flags byte: one byte each when every
 // unit fits (flags 0), else UTF-16LE (flags 1).
 void appendUnits(std::string& out, std::u16string_view s, bool oneByte) {
+    const std::size_t at = out.size();
+    out.resize(at + s.size() * (oneByte ? 1 : 2));
+    char* p = out.data() + at;
     for (char16_t c : s) {
-        if (oneByte) {
-            out.push_back(char(c));
-        } else {
-            le16(out, std::uint16_t(c));
-        }
+        *p++ = char(c & 0xFF);
+        if (!oneByte) *p++ = char(c >> 8);
     }
 }
 
@@ -144,9 +144,9 @@ struct SstBucket {
     std::uint16_t recordOffset;
 };
 
-// SST and its CONTINUE records. A string's count, flags and first character
-// never part; characters that run on start their CONTINUE with a flags
-// byte; UTF-16 never breaks inside a surrogate pair.
+// SST and its CONTINUE records; `out` starts at the stream's first byte. A string's count, flags
+// and first character never part; characters that run on start their CONTINUE with a flags byte;
+// UTF-16 never breaks inside a surrogate pair.
 void writeSst(std::string& out, const std::vector<std::u16string>& strings, std::uint32_t textCells,
               std::size_t perBucket, std::vector<SstBucket>& buckets) {
     std::size_t rec = beginRecord(out, kSst);
@@ -214,30 +214,91 @@ int XlsWorkbook::addSheet(std::string_view name) {
     for (const Sheet& s : sheets_)
         if (foldAscii(s.name) == foldAscii(n))
             throw std::invalid_argument("sheet name repeated: " + std::string(name));
-    sheets_.push_back({std::move(n), {}});
+    Sheet sheet;
+    sheet.name = std::move(n);
+    sheets_.push_back(std::move(sheet));
     return int(sheets_.size()) - 1;
+}
+
+void XlsWorkbook::appendRecord(Sheet& s, const Cell& c) {
+    // Record header and body in one block: LABELSST 4+10 or NUMBER 4+14 bytes.
+    unsigned char rec[18];
+    const bool text = c.kind == Kind::Text;
+    const std::uint16_t id = text ? kLabelSst : kNumber;
+    const std::uint16_t length = text ? 10 : 14;
+    const std::uint16_t row = std::uint16_t(c.position >> 8);
+    const std::uint16_t column = std::uint16_t(c.position & 0xFF);
+    const std::uint16_t fields[5] = {id, length, row, column, kCellXf};
+    for (int i = 0; i < 5; ++i) {
+        rec[2 * i] = std::uint8_t(fields[i] & 0xFF);
+        rec[2 * i + 1] = std::uint8_t(fields[i] >> 8);
+    }
+    const std::uint64_t value = text ? c.sst : std::bit_cast<std::uint64_t>(c.number);
+    for (int i = 0; i < (text ? 4 : 8); ++i) rec[10 + i] = std::uint8_t(value >> (8 * i));
+    if (s.records.empty()) s.firstPosition = c.position;
+    s.records.append(reinterpret_cast<const char*>(rec), 4 + length);
+    s.lastPosition = c.position;
+    s.minColumn = std::min<std::uint32_t>(s.minColumn, column);
+    s.maxColumn = std::max<std::uint32_t>(s.maxColumn, column);
+    if (text) ++s.textCells;
+}
+
+std::vector<XlsWorkbook::Cell> XlsWorkbook::decodeRecords(const std::string& records) {
+    std::vector<Cell> cells;
+    auto u16 = [&](std::size_t at) {
+        return std::uint16_t(std::uint8_t(records[at]) | std::uint8_t(records[at + 1]) << 8);
+    };
+    for (std::size_t at = 0; at < records.size(); at += 4 + u16(at + 2)) {
+        Cell c{std::uint32_t(u16(at + 4)) << 8 | u16(at + 6), Kind::Number, 0, 0};
+        std::uint64_t value = 0;
+        const bool text = u16(at) == kLabelSst;
+        for (int i = (text ? 3 : 7); i >= 0; --i)
+            value = value << 8 | std::uint8_t(records[at + 10 + std::size_t(i)]);
+        if (text) {
+            c.kind = Kind::Text;
+            c.sst = std::uint32_t(value);
+        } else {
+            c.number = std::bit_cast<double>(value);
+        }
+        cells.push_back(c);
+    }
+    return cells;
 }
 
 void XlsWorkbook::put(int sheet, int row, int column, Kind kind, std::uint32_t sst, double number) {
     if (sheet < 0 || sheet >= sheetCount()) throw std::out_of_range("no such sheet");
     if (row < 0 || row >= kMaxRows || column < 0 || column >= kMaxColumns)
         throw std::out_of_range("cell outside the sheet");
-    sheets_[std::size_t(sheet)].cells.push_back(
-        {std::uint32_t(row) << 8 | std::uint32_t(column), kind, sst, number});
+    Sheet& s = sheets_[std::size_t(sheet)];
+    const Cell cell{std::uint32_t(row) << 8 | std::uint32_t(column), kind, sst, number};
+    if (!s.unordered) {
+        const bool after = s.records.empty() || cell.position > s.lastPosition;
+        if (after) {
+            if (kind != Kind::Empty) appendRecord(s, cell);  // an unset cell is empty already
+            return;
+        }
+        s.cells = decodeRecords(s.records.flatten());
+        s.records.clear();
+        s.unordered = true;
+    }
+    s.cells.push_back(cell);
 }
 
-std::uint32_t XlsWorkbook::intern(std::u16string text) {
-    auto [it, added] = stringIndex_.try_emplace(std::move(text), std::uint32_t(strings_.size()));
-    if (added) strings_.push_back(it->first);
+std::uint32_t XlsWorkbook::intern(std::string_view utf8) {
+    auto [it, added] = stringIndex_.try_emplace(std::string(utf8), std::uint32_t(strings_.size()));
+    if (added) strings_.push_back(utf8ToUtf16(utf8));
     return it->second;
 }
 
 void XlsWorkbook::setText(int sheet, int row, int column, std::string_view utf8) {
     if (utf8.empty()) return clearCell(sheet, row, column);
-    std::u16string text = utf8ToUtf16(utf8);
-    if (text.size() > kMaxTextLength) throw std::length_error("text longer than a cell holds");
+    // Quick bound first: UTF-8 never has fewer bytes than UTF-16 units.
+    if (utf8.size() > kMaxTextLength && utf8ToUtf16(utf8).size() > kMaxTextLength)
+        throw std::length_error("text longer than a cell holds");
     if (sheet < 0 || sheet >= sheetCount()) throw std::out_of_range("no such sheet");
-    put(sheet, row, column, Kind::Text, intern(std::move(text)), 0);
+    if (row < 0 || row >= kMaxRows || column < 0 || column >= kMaxColumns)
+        throw std::out_of_range("cell outside the sheet");
+    put(sheet, row, column, Kind::Text, intern(utf8), 0);
 }
 
 void XlsWorkbook::setNumber(int sheet, int row, int column, double value) {
@@ -249,33 +310,49 @@ void XlsWorkbook::clearCell(int sheet, int row, int column) {
     put(sheet, row, column, Kind::Empty, 0, 0);
 }
 
-std::string XlsWorkbook::workbookStream() const {
-    std::vector<Sheet> sheets = sheets_;
-    if (sheets.empty()) sheets.push_back({u"Sheet1", {}});
+std::string XlsWorkbook::fileBytes() const {
+    std::string file;
+    write([&](const char* data, std::size_t n) { file.append(data, n); });
+    return file;
+}
 
-    // Final cells of each sheet: row by row, the last setting of a cell wins,
-    // cleared cells dropped.
-    std::uint32_t textCells = 0;
-    for (Sheet& s : sheets) {
-        auto byPos = [](const Cell& a, const Cell& b) { return a.position < b.position; };
-        if (!std::is_sorted(s.cells.begin(), s.cells.end(), byPos))
-            std::stable_sort(s.cells.begin(), s.cells.end(), byPos);
-        std::vector<Cell> final;
-        final.reserve(s.cells.size());
-        for (std::size_t i = 0; i < s.cells.size(); ++i) {
-            if (i + 1 < s.cells.size() && s.cells[i + 1].position == s.cells[i].position) continue;
-            if (s.cells[i].kind == Kind::Empty) continue;
-            if (s.cells[i].kind == Kind::Text) ++textCells;
-            final.push_back(s.cells[i]);
-        }
-        s.cells = std::move(final);
+void XlsWorkbook::write(const Sink& sink) const {
+    std::vector<Sheet> fallback;
+    if (sheets_.empty()) {
+        fallback.emplace_back();
+        fallback.back().name = u"Sheet1";
     }
+    const std::vector<Sheet>& source = sheets_.empty() ? fallback : sheets_;
 
+    // Sheets whose cells came out of order: row by row, the last setting of
+    // a cell wins, cleared cells dropped, then encoded like the others.
+    std::vector<Sheet> sorted(source.size());
+    std::uint32_t textCells = 0;
+    for (std::size_t i = 0; i < source.size(); ++i) {
+        if (!source[i].unordered) {
+            textCells += source[i].textCells;
+            continue;
+        }
+        std::vector<Cell> cells = source[i].cells;
+        std::stable_sort(cells.begin(), cells.end(),
+                         [](const Cell& a, const Cell& b) { return a.position < b.position; });
+        Sheet& s = sorted[i];
+        for (std::size_t k = 0; k < cells.size(); ++k) {
+            if (k + 1 < cells.size() && cells[k + 1].position == cells[k].position) continue;
+            if (cells[k].kind != Kind::Empty) appendRecord(s, cells[k]);
+        }
+        textCells += s.textCells;
+    }
+    auto finalSheet = [&](std::size_t i) -> const Sheet& {
+        return source[i].unordered ? sorted[i] : source[i];
+    };
+
+    // Globals first, in memory: the sheets' offsets are patched in once
+    // every size is known, then everything goes to the sink in order.
     std::string out;
     std::size_t estimate = 2048 + strings_.size() * 8;
     for (const std::u16string& str : strings_) estimate += 2 * str.size();
-    for (const Sheet& s : sheets) estimate += 256 + s.cells.size() * 18;
-    out.reserve(estimate);
+    out.reserve(estimate + estimate / 64);
 
     // Globals.
     writeBof(out, 0x0005);
@@ -306,7 +383,7 @@ std::string XlsWorkbook::workbookStream() const {
         endRecord(out, r);
     }
     std::vector<std::size_t> sheetOffsetFields;
-    for (const Sheet& s : sheets) {
+    for (const Sheet& s : source) {
         const std::size_t r = beginRecord(out, kBoundSheet);
         sheetOffsetFields.push_back(out.size());
         le32(out, 0);      // patched below
@@ -330,60 +407,55 @@ std::string XlsWorkbook::workbookStream() const {
     }
     beginRecord(out, kEof);
 
-    // Sheets.
-    for (std::size_t i = 0; i < sheets.size(); ++i) {
-        const Sheet& s = sheets[i];
-        patch32(out, sheetOffsetFields[i], std::uint32_t(out.size()));
-        writeBof(out, 0x0010);
+    // Sheets: BOF, DEFAULTROWHEIGHT, WSBOOL, DIMENSIONS, the cell records,
+    // WINDOW2, EOF.
+    std::vector<std::pair<std::string, std::string>> frames(source.size());
+    std::size_t streamSize = out.size();
+    for (std::size_t i = 0; i < source.size(); ++i) {
+        const Sheet& s = finalSheet(i);
+        std::string& before = frames[i].first;
+        writeBof(before, 0x0010);
         {
-            const std::size_t r = beginRecord(out, kDefaultRowHeight);
-            le16(out, 0);
-            le16(out, 255);
-            endRecord(out, r);
+            const std::size_t r = beginRecord(before, kDefaultRowHeight);
+            le16(before, 0);
+            le16(before, 255);
+            endRecord(before, r);
         }
-        writeSimple16(out, kWsBool, 0x04C1);
-        if (s.cells.empty()) {
-            writeDimensions(out, 0, 0, 0, 0);
+        writeSimple16(before, kWsBool, 0x04C1);
+        if (s.records.empty()) {
+            writeDimensions(before, 0, 0, 0, 0);
         } else {
-            std::uint32_t minCol = 255, maxCol = 0;
-            for (const Cell& c : s.cells) {
-                minCol = std::min(minCol, c.position & 0xFF);
-                maxCol = std::max(maxCol, c.position & 0xFF);
-            }
-            writeDimensions(out, s.cells.front().position >> 8, (s.cells.back().position >> 8) + 1,
-                            std::uint16_t(minCol), std::uint16_t(maxCol + 1));
+            writeDimensions(before, s.firstPosition >> 8, (s.lastPosition >> 8) + 1,
+                            std::uint16_t(s.minColumn), std::uint16_t(s.maxColumn + 1));
         }
-        for (const Cell& c : s.cells) {
-            const std::size_t r = beginRecord(out, c.kind == Kind::Text ? kLabelSst : kNumber);
-            le16(out, std::uint16_t(c.position >> 8));
-            le16(out, std::uint16_t(c.position & 0xFF));
-            le16(out, kCellXf);
-            if (c.kind == Kind::Text) {
-                le32(out, c.sst);
-            } else {
-                const std::uint64_t bits = std::bit_cast<std::uint64_t>(c.number);
-                le32(out, std::uint32_t(bits & 0xFFFFFFFF));
-                le32(out, std::uint32_t(bits >> 32));
-            }
-            endRecord(out, r);
-        }
+        std::string& after = frames[i].second;
         {
-            const std::size_t r = beginRecord(out, kWindow2);
-            le16(out, i == 0 ? 0x06B6 : 0x00B6);  // first sheet selected and shown
-            le16(out, 0);                         // top row
-            le16(out, 0);                         // left column
-            le16(out, 64);                        // gridline colour: automatic
-            le16(out, 0);
-            le16(out, 0);  // zoom in page-break preview
-            le16(out, 0);  // zoom in normal view
-            le32(out, 0);
-            endRecord(out, r);
+            const std::size_t r = beginRecord(after, kWindow2);
+            le16(after, i == 0 ? 0x06B6 : 0x00B6);  // first sheet selected and shown
+            le16(after, 0);                         // top row
+            le16(after, 0);                         // left column
+            le16(after, 64);                        // gridline colour: automatic
+            le16(after, 0);
+            le16(after, 0);  // zoom in page-break preview
+            le16(after, 0);  // zoom in normal view
+            le32(after, 0);
+            endRecord(after, r);
         }
-        beginRecord(out, kEof);
+        beginRecord(after, kEof);
+        patch32(out, sheetOffsetFields[i], std::uint32_t(streamSize));
+        streamSize += before.size() + s.records.size() + after.size();
+        if (streamSize > 0xFFFFFFF0u) throw std::length_error("workbook over 4 GB");
     }
-    return out;
-}
 
-std::string XlsWorkbook::fileBytes() const { return CompoundFile::build(workbookStream()); }
+    auto emit = [&](const std::string& bytes) { sink(bytes.data(), bytes.size()); };
+    emit(CompoundFile::header(streamSize));
+    emit(out);
+    for (std::size_t i = 0; i < source.size(); ++i) {
+        emit(frames[i].first);
+        finalSheet(i).records.forEachPiece(sink);
+        emit(frames[i].second);
+    }
+    emit(CompoundFile::trailer(streamSize));
+}
 
 }  // namespace lanchou::xls

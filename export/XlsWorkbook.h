@@ -1,10 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
+
+#include "export/ChunkedBuffer.h"
 
 namespace lanchou::xls {
 
@@ -37,10 +40,12 @@ public:
     void setNumber(int sheet, int row, int column, double value);
     void clearCell(int sheet, int row, int column);
 
-    // The BIFF8 "Workbook" stream, and the whole compound file around it.
-    // A workbook without sheets is written with one empty "Sheet1".
-    std::string workbookStream() const;
+    // The whole .xls file, as one string or piece by piece to `sink` (which
+    // saves holding a large file twice). A workbook without sheets is
+    // written with one empty "Sheet1".
+    using Sink = std::function<void(const char* data, std::size_t n)>;
     std::string fileBytes() const;
+    void write(const Sink& sink) const;
 
 private:
     enum class Kind : std::uint8_t { Empty, Text, Number };
@@ -50,17 +55,29 @@ private:
         std::uint32_t sst;  // for Text
         double number;      // for Number
     };
+    // Cells set in reading order, the usual case, go straight into their
+    // LABELSST/NUMBER records. The first cell set out of order turns the
+    // records back into a list that is sorted when the file is written.
     struct Sheet {
         std::u16string name;
-        std::vector<Cell> cells;  // in the order set; sorted when written
+        ChunkedBuffer records;
+        std::uint32_t firstPosition = 0;
+        std::uint32_t lastPosition = 0;
+        std::uint32_t minColumn = 0xFF;
+        std::uint32_t maxColumn = 0;
+        std::uint32_t textCells = 0;
+        bool unordered = false;
+        std::vector<Cell> cells;  // only when unordered
     };
 
     void put(int sheet, int row, int column, Kind kind, std::uint32_t sst, double number);
-    std::uint32_t intern(std::u16string text);
+    std::uint32_t intern(std::string_view utf8);
+    static void appendRecord(Sheet& s, const Cell& cell);
+    static std::vector<Cell> decodeRecords(const std::string& records);
 
     std::vector<Sheet> sheets_;
     std::vector<std::u16string> strings_;
-    std::unordered_map<std::u16string, std::uint32_t> stringIndex_;
+    std::unordered_map<std::string, std::uint32_t> stringIndex_;  // UTF-8 text -> SST index
 };
 
 }  // namespace lanchou::xls
