@@ -82,9 +82,9 @@ hueilv::hueilv(QWidget* parent) : QWidget(parent) {
     frame2_ = new QGroupBox(QStringLiteral("选择兑换币种"), frame1_);
     frame2_->setObjectName(QStringLiteral("Frame2"));
     frame2_->setGeometry(twipsRect(2400, 240, 3255, 1335));
-    // The group-box title is drawn in the Text colour; the boxes inside get
-    // theirs back below.
-    setTextColour(frame2_, QPalette::Text, QColor(128, 128, 128));
+    // The title takes the frame's text colour; the controls inside get the
+    // ordinary one back below.
+    setTextColour(frame2_, QPalette::WindowText, QColor(128, 128, 128));
 
     label1_ = selfSizingLabel(QStringLiteral("汇  率："), frame2_, 395, 650);
     label1_->setObjectName(QStringLiteral("Label1"));
@@ -100,7 +100,6 @@ hueilv::hueilv(QWidget* parent) : QWidget(parent) {
     option1_[9]->setText(QStringLiteral("外  币："));
     option1_[9]->setGeometry(twipsRect(120, 990, 1095, 255));
 
-    const QColor boxText = QApplication::palette().color(QPalette::Text);
     text1_ = new AmountBox(frame2_);
     text1_->setObjectName(QStringLiteral("Text1"));
     text1_->setGeometry(twipsRect(1080, 240, 2055, 270));
@@ -110,10 +109,11 @@ hueilv::hueilv(QWidget* parent) : QWidget(parent) {
     text2_->setObjectName(QStringLiteral("Text2"));
     text2_->setGeometry(twipsRect(1080, 960, 2055, 270));
     text2_->setAccessibleName(QStringLiteral("外币"));
-    for (AmountBox* box : {text1_, text2_}) {
-        box->setAlignment(Qt::AlignCenter);
-        setTextColour(box, QPalette::Text, boxText);
-    }
+    for (AmountBox* box : {text1_, text2_}) box->setAlignment(Qt::AlignCenter);
+    const QColor ordinaryText = QApplication::palette().color(QPalette::WindowText);
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{label1_, option1_[8], option1_[9], text1_, text2_})
+        setTextColour(w, QPalette::WindowText, ordinaryText);
 
     // The maker's credit along the bottom of Frame1, below both columns.
     label4_ = new QLabel(

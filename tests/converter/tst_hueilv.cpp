@@ -142,9 +142,10 @@ private slots:
         QCOMPARE(textColour(child<QLabel>("Label5")), QColor(192, 192, 192));
         QCOMPARE(child<QLabel>("Label1")->text(), QStringLiteral("汇  率："));
         QCOMPARE(textColour(label2()), QColor(192, 0, 0));
-        QCOMPARE(textColour(frame2, QPalette::Text), QColor(128, 128, 128));
-        QCOMPARE(textColour(text1(), QPalette::Text),
-                 QApplication::palette().color(QPalette::Text));
+        QCOMPARE(textColour(frame2), QColor(128, 128, 128));
+        const QColor ordinary = QApplication::palette().color(QPalette::WindowText);
+        QCOMPARE(textColour(option(8)), ordinary);
+        QCOMPARE(textColour(child<QLabel>("Label1")), ordinary);
     }
 
     void twoIndependentGroups() {

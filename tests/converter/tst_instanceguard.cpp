@@ -85,6 +85,9 @@ private slots:
 int main(int argc, char* argv[]) {
     if (argc == 3 && qstrcmp(argv[1], "--hold") == 0) {
         QCoreApplication app(argc, argv);
+        // The program renames itself, so the lock names another program than
+        // the process's file name.
+        QCoreApplication::setApplicationName(QStringLiteral("岚筹V2.23"));
         InstanceGuard::setLockPath(QString::fromLocal8Bit(argv[2]));
         std::puts(InstanceGuard::acquire() ? "held" : "busy");
         std::fflush(stdout);
