@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Times lanchou-batch end to end on one core over generated payroll CSVs of
 # two sizes and prints rows per second and peak resident memory for each, so
-# that memory growth with the input's length shows at a glance.
+# that memory growth with the input's length shows at a glance. Rows per
+# second are given by wall-clock time and by CPU time (user + system): on a
+# shared machine the wall clock also counts time spent waiting for the core.
 #
 #   bench/batch-throughput.sh [path/to/lanchou-batch] [rows]
 set -euo pipefail
@@ -26,19 +28,23 @@ measure() {
         echo "lanchou-batch failed with status $status" >&2
         exit 1
     fi
-    local wall rss out
+    local wall user sys rss out
     wall=$(sed -n 's/.*Elapsed (wall clock) time (h:mm:ss or m:ss): //p' "$log")
+    user=$(sed -n 's/.*User time (seconds): //p' "$log")
+    sys=$(sed -n 's/.*System time (seconds): //p' "$log")
     rss=$(sed -n 's/.*Maximum resident set size (kbytes): //p' "$log")
     out=$(($(wc -l <"$work/out-$n.csv") - 1))
-    python3 - "$n" "$wall" "$rss" "$out" "$(stat -c %s "$csv")" <<'PY'
+    python3 - "$n" "$wall" "$user" "$sys" "$rss" "$out" "$(stat -c %s "$csv")" <<'PY'
 import sys
-n, wall, rss, out, size = int(sys.argv[1]), sys.argv[2], int(sys.argv[3]), int(sys.argv[4]), int(sys.argv[5])
+n, wall, user, sys_, rss, out, size = sys.argv[1:]
+n, rss, out, size = int(n), int(rss), int(out), int(size)
 secs = 0.0
 for part in wall.split(":"):
     secs = secs * 60 + float(part)
+cpu = float(user) + float(sys_)
 assert out == n, f"{out} rows written for {n} read"
-print(f"{n:>9} rows  {size / 1e6:7.1f} MB in  {secs:6.2f} s  {n / secs:12,.0f} rows/s  "
-      f"peak RSS {rss / 1024:6.1f} MiB")
+print(f"{n:>9} rows {size / 1e6:6.1f} MB | wall {secs:5.2f} s {n / secs:11,.0f} rows/s | "
+      f"cpu {cpu:5.2f} s {n / cpu:11,.0f} rows/s | peak RSS {rss / 1024:5.1f} MiB")
 PY
 }
 
