@@ -20,6 +20,7 @@
 #include "payroll/PayrollCalculator.h"
 #include "platform/AppMessageBox.h"
 #include "platform/Clock.h"
+#include "startup/NoTaskbarEntry.h"
 
 using lanchou::twipsRect;
 
@@ -200,7 +201,10 @@ zhujiemian::zhujiemian(QWidget* parent) : QWidget(parent) {
     setWindowTitle(QStringLiteral("Form1"));
     setWindowIcon(lanchou::Shell::icon());
     // No border, no title bar, no task-bar entry; only Exit ends the program.
-    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+    // An ordinary window, not a tool window, so that the windows it opens
+    // are not kept beneath it.
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    lanchou::NoTaskbarEntry::apply(this);
     setFixedSize(lanchou::twipsSize(9210, 10680));
 
     createControls();

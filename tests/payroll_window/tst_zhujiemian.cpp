@@ -120,8 +120,8 @@ private slots:
         QCOMPARE(window_->objectName(), QStringLiteral("zhujiemian"));
         QCOMPARE(window_->size(), QSize(614, 712));
         QVERIFY(window_->windowFlags() & Qt::FramelessWindowHint);
-        // A tool window gets no task-bar entry.
-        QCOMPARE(window_->windowType(), Qt::Tool);
+        // Not a tool window: those stay above every other window of the program.
+        QCOMPARE(window_->windowType(), Qt::Window);
         QVERIFY(!window_->windowIcon().isNull());
         QCOMPARE(window_->palette().color(QPalette::Window), QColor(Qt::white));
 
