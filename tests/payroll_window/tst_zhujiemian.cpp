@@ -461,6 +461,7 @@ private slots:
         QCOMPARE(text(2)->text(), QStringLiteral("500"));
         // Left unlocked, so the entry can be put right straight away.
         QVERIFY(!text(21)->isReadOnly());
+        QCOMPARE(window_->focusWidget(), text(entry));
     }
 
     void failedCalculationLeavesALockedFieldLocked() {
@@ -567,10 +568,14 @@ private slots:
     void exitEndsEveryWindow() {
         click(3);
         QPointer<QWidget> extras = WindowRegistry::instance().window(WindowId::fujia);
-        QVERIFY(extras);
+        QPointer<QWidget> converter = WindowRegistry::instance().show(WindowId::hueilv);
+        QVERIFY(extras && converter);
         click(7);
         QTRY_VERIFY(window_.isNull());
         QVERIFY(extras.isNull());
+        QVERIFY(converter.isNull());
+        // The converter's closing question is not asked.
+        QCOMPARE(AppMessageBox::history().size(), 0);
     }
 };
 
