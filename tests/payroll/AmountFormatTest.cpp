@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <iomanip>
 #include <limits>
 #include <random>
 #include <string>
@@ -20,6 +21,10 @@ struct AmountCase {
     double value;
     const char* text;
 };
+
+void PrintTo(const AmountCase& c, std::ostream* os) {
+    *os << std::setprecision(17) << c.value << " -> " << c.text;
+}
 
 class FormatAmountTable : public ::testing::TestWithParam<AmountCase> {};
 

@@ -82,13 +82,13 @@ TEST(BatchJob, MissingWorkingDaysColumnMeansTheWindowsDefault) {
 }
 
 TEST(BatchJob, BadRowsKeepTheirCellsGetNoResultsAndAreReported) {
-    JobRun r =
-        RunJob("name,BasicSalary,WorkingDays\n"
-            "ok,5000,21.75\n"
-            "zero days,5000,0\n"
-            "\"two\nlines\",1E999,21.75\n"
-            "also ok,2500,\n"
-            "short,100\n");
+    JobRun r = RunJob(
+        "name,BasicSalary,WorkingDays\n"
+        "ok,5000,21.75\n"
+        "zero days,5000,0\n"
+        "\"two\nlines\",1E999,21.75\n"
+        "also ok,2500,\n"
+        "short,100\n");
     EXPECT_FALSE(r.allComputed);
     ASSERT_EQ(r.rows.size(), 6u);
     EXPECT_EQ(r.rows[1][14], "4265.00");

@@ -111,6 +111,8 @@ struct WriteCase {
     std::string text;
 };
 
+void PrintTo(const WriteCase& c, std::ostream* os) { *os << ::testing::PrintToString(c.text); }
+
 class CsvWriting : public ::testing::TestWithParam<WriteCase> {};
 
 TEST_P(CsvWriting, QuotesOnlyWhatNeedsIt) {
