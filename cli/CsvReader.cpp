@@ -29,6 +29,41 @@ CsvReader::CsvReader(ByteSource& source, std::string sourceName)
     }
 }
 
+bool CsvReader::readPlainLine(CsvRecord& record) {
+    // Most lines hold no quote and end in LF or CR LF: split them at the commas
+    // without the state machine below.
+    plainLineWasBlank_ = false;
+    const char* b = buf_.data() + pos_;
+    const std::size_t held = end_ - pos_;
+    const char* lf = static_cast<const char*>(std::memchr(b, '\n', held));
+    if (lf == nullptr) return false;
+    const std::size_t length = static_cast<std::size_t>(lf - b);
+    std::size_t content = length;
+    if (content > 0 && b[content - 1] == '\r') --content;
+    if (std::memchr(b, '"', content) != nullptr || std::memchr(b, '\r', content) != nullptr) {
+        return false;
+    }
+    const std::size_t start = pos_;
+    const long line = line_;
+    pos_ += length + 1;
+    ++line_;
+    if (content == 0) {
+        plainLineWasBlank_ = true;
+        return false;
+    }
+    record.cells.clear();
+    std::size_t cell = 0;
+    for (std::size_t k = 0; k < content; ++k) {
+        if (b[k] == ',') {
+            record.cells.emplace_back(buf_.data() + start + cell, k - cell);
+            cell = k + 1;
+        }
+    }
+    record.cells.emplace_back(buf_.data() + start + cell, content - cell);
+    record.line = line;
+    return true;
+}
+
 bool CsvReader::refill() {
     if (eof_) return false;
     // Move the record in progress to the front, or grow for a very long one.
@@ -49,6 +84,8 @@ bool CsvReader::refill() {
 
 bool CsvReader::next(CsvRecord& record) {
     for (;;) {
+        if (readPlainLine(record)) return true;
+        if (plainLineWasBlank_) continue;
         // Offsets are relative to the record's start, so that a refill that
         // moves the record keeps them valid. Unquoting only ever shrinks the
         // text, so it is done in place: w never passes i.

@@ -34,6 +34,8 @@ private:
     enum class State { FieldStart, Unquoted, Quoted, QuoteInQuoted, AfterQuoted };
 
     bool refill();  // false when the source is exhausted
+    // The common case: a whole line in the buffer with no quote in it.
+    bool readPlainLine(CsvRecord& record);
 
     ByteSource& source_;
     std::string sourceName_;
@@ -42,6 +44,7 @@ private:
     std::size_t pos_ = 0;  // where the next record starts
     bool eof_ = false;
     bool hadBom_ = false;
+    bool plainLineWasBlank_ = false;
     long line_ = 1;
     std::vector<std::pair<std::size_t, std::size_t>> spans_;  // cells as offsets in buf_
 };

@@ -47,7 +47,9 @@ TEST_P(CsvReading, GivesTheRecords) {
     const auto& [c, block] = GetParam();
     std::vector<long> lines;
     EXPECT_EQ(ReadAll(c.input, block, &lines), c.records);
-    if (!c.lines.empty()) EXPECT_EQ(lines, c.lines);
+    if (!c.lines.empty()) {
+        EXPECT_EQ(lines, c.lines);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
