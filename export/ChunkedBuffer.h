@@ -4,44 +4,65 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace lanchou::xls {
 
-// An append-only byte buffer in fixed-size chunks: growing it never moves
-// what is already written, which matters for sheets of millions of cells.
+// An append-only byte buffer in chunks: growing it never moves what is
+// already written, which matters for sheets of millions of cells. Chunks
+// start small (a 57-cell sheet needs one of 4 KB) and double up to 1 MB.
 class ChunkedBuffer {
 public:
-    static constexpr std::size_t kChunkSize = 256 * 1024;
+    static constexpr std::size_t kFirstChunk = 4 * 1024;
+    static constexpr std::size_t kMaxChunk = 1024 * 1024;
 
     void append(const char* data, std::size_t n) {
         while (n > 0) {
-            if (chunks_.empty() || used_ == kChunkSize) {
-                chunks_.push_back(std::make_unique_for_overwrite<char[]>(kChunkSize));
-                used_ = 0;
-            }
-            const std::size_t take = std::min(n, kChunkSize - used_);
-            std::memcpy(chunks_.back().get() + used_, data, take);
+            if (chunks_.empty() || used_ == chunks_.back().capacity) grow(0);
+            Chunk& c = chunks_.back();
+            const std::size_t take = std::min(n, c.capacity - used_);
+            std::memcpy(c.bytes.get() + used_, data, take);
             used_ += take;
             data += take;
             n -= take;
         }
     }
 
-    std::size_t size() const {
-        return chunks_.empty() ? 0 : (chunks_.size() - 1) * kChunkSize + used_;
+    // The same for a few bytes of a size known when compiling.
+    template <std::size_t N>
+    void appendFixed(const char* data) {
+        if (!chunks_.empty() && chunks_.back().capacity - used_ >= N) {
+            std::memcpy(chunks_.back().bytes.get() + used_, data, N);
+            used_ += N;
+        } else {
+            append(data, N);
+        }
     }
+
+    // Appends in one piece and returns where the bytes now are; the view
+    // stays valid for the buffer's life.
+    std::string_view store(std::string_view bytes) {
+        if (chunks_.empty() || chunks_.back().capacity - used_ < bytes.size()) grow(bytes.size());
+        char* at = chunks_.back().bytes.get() + used_;
+        std::memcpy(at, bytes.data(), bytes.size());
+        used_ += bytes.size();
+        return {at, bytes.size()};
+    }
+
+    std::size_t size() const { return full_ + used_; }
     bool empty() const { return size() == 0; }
     void clear() {
         chunks_.clear();
         used_ = 0;
+        full_ = 0;
     }
 
     // Calls f(data, n) for each filled piece, in order.
     template <typename F>
     void forEachPiece(F&& f) const {
         for (std::size_t i = 0; i < chunks_.size(); ++i)
-            f(chunks_[i].get(), i + 1 < chunks_.size() ? kChunkSize : used_);
+            f(chunks_[i].bytes.get(), i + 1 < chunks_.size() ? chunks_[i].filled : used_);
     }
 
     std::string flatten() const {
@@ -52,8 +73,25 @@ public:
     }
 
 private:
-    std::vector<std::unique_ptr<char[]>> chunks_;
-    std::size_t used_ = 0;
+    struct Chunk {
+        std::unique_ptr<char[]> bytes;
+        std::size_t capacity;
+        std::size_t filled;  // set when the next chunk starts
+    };
+
+    void grow(std::size_t atLeast) {
+        if (!chunks_.empty()) {
+            chunks_.back().filled = used_;
+            full_ += used_;
+        }
+        const std::size_t capacity = std::max(atLeast, std::clamp(full_, kFirstChunk, kMaxChunk));
+        chunks_.push_back({std::make_unique_for_overwrite<char[]>(capacity), capacity, 0});
+        used_ = 0;
+    }
+
+    std::vector<Chunk> chunks_;
+    std::size_t used_ = 0;  // in the last chunk
+    std::size_t full_ = 0;  // in all chunks before it
 };
 
 }  // namespace lanchou::xls

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 
 #include "export/CompoundFile.h"
@@ -31,6 +32,8 @@ constexpr std::uint16_t kWsBool = 0x0081;
 constexpr std::uint16_t kDimensions = 0x0200;
 constexpr std::uint16_t kLabelSst = 0x00FD;
 constexpr std::uint16_t kNumber = 0x0203;
+constexpr std::uint16_t kRk = 0x027E;
+constexpr std::uint16_t kMulRk = 0x00BD;
 constexpr std::uint16_t kWindow2 = 0x023E;
 
 constexpr std::size_t kMaxRecordBody = 8224;
@@ -147,8 +150,8 @@ struct SstBucket {
 // SST and its CONTINUE records; `out` starts at the stream's first byte. A string's count, flags
 // and first character never part; characters that run on start their CONTINUE with a flags byte;
 // UTF-16 never breaks inside a surrogate pair.
-void writeSst(std::string& out, const std::vector<std::u16string>& strings, std::uint32_t textCells,
-              std::size_t perBucket, std::vector<SstBucket>& buckets) {
+void writeSst(std::string& out, const std::vector<std::u16string_view>& strings,
+              std::uint32_t textCells, std::size_t perBucket, std::vector<SstBucket>& buckets) {
     std::size_t rec = beginRecord(out, kSst);
     le32(out, textCells);
     le32(out, std::uint32_t(strings.size()));
@@ -158,7 +161,7 @@ void writeSst(std::string& out, const std::vector<std::u16string>& strings, std:
         rec = beginRecord(out, kContinue);
     };
     for (std::size_t i = 0; i < strings.size(); ++i) {
-        const std::u16string& s = strings[i];
+        const std::u16string_view s = strings[i];
         const bool oneByte = fitsOneByte(s);
         const std::size_t unit = oneByte ? 1 : 2;
         const std::size_t need = 3 + unit * std::min<std::size_t>(s.size(), oneByte ? 1 : 2);
@@ -173,7 +176,7 @@ void writeSst(std::string& out, const std::vector<std::u16string>& strings, std:
             if (!oneByte && n > 0 && pos + n < s.size() && s[pos + n - 1] >= 0xD800 &&
                 s[pos + n - 1] <= 0xDBFF)
                 --n;
-            appendUnits(out, std::u16string_view(s).substr(pos, n), oneByte);
+            appendUnits(out, s.substr(pos, n), oneByte);
             pos += n;
             if (pos == s.size()) break;
             nextRecord();
@@ -192,6 +195,30 @@ void writeDimensions(std::string& out, std::uint32_t firstRow, std::uint32_t las
     le16(out, lastColPlus1);
     le16(out, 0);
     endRecord(out, r);
+}
+
+// RK: a number in 30 bits, either an integer or the top 30 bits of the
+// double, optionally to be divided by 100. Only values that come back
+// exactly are written this way; the others take a NUMBER record.
+constexpr std::int32_t kRkMin = -(1 << 29), kRkMax = (1 << 29) - 1;
+
+std::optional<std::uint32_t> toRk(double v) {
+    if (v == 0 && std::signbit(v)) return std::nullopt;
+    if (v == std::trunc(v) && v >= kRkMin && v <= kRkMax)
+        return std::uint32_t(std::int32_t(v)) << 2 | 2;
+    const double hundred = v * 100;
+    if (hundred == std::trunc(hundred) && hundred >= kRkMin && hundred <= kRkMax &&
+        double(std::int32_t(hundred)) / 100 == v)
+        return std::uint32_t(std::int32_t(hundred)) << 2 | 3;
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(v);
+    if ((bits & 0x3FFFFFFFFull) == 0) return std::uint32_t(bits >> 32);
+    return std::nullopt;
+}
+
+double fromRk(std::uint32_t rk) {
+    double v = rk & 2 ? double(std::int32_t(rk) >> 2)
+                      : std::bit_cast<double>(std::uint64_t(rk & ~3u) << 32);
+    return rk & 1 ? v / 100 : v;
 }
 
 bool validSheetChar(char16_t c) {
@@ -220,27 +247,66 @@ int XlsWorkbook::addSheet(std::string_view name) {
     return int(sheets_.size()) - 1;
 }
 
+std::string XlsWorkbook::encodeRun(const Sheet& s) {
+    std::string out;
+    if (s.run.empty()) return out;
+    const std::uint16_t row = std::uint16_t(s.runPosition >> 8);
+    const std::uint16_t first = std::uint16_t(s.runPosition & 0xFF);
+    const std::size_t r = beginRecord(out, s.run.size() == 1 ? kRk : kMulRk);
+    le16(out, row);
+    le16(out, first);
+    for (std::uint32_t rk : s.run) {
+        le16(out, kCellXf);
+        le32(out, rk);
+        if (s.run.size() == 1) break;
+    }
+    if (s.run.size() > 1) le16(out, std::uint16_t(first + s.run.size() - 1));
+    endRecord(out, r);
+    return out;
+}
+
 void XlsWorkbook::appendRecord(Sheet& s, const Cell& c) {
-    // Record header and body in one block: LABELSST 4+10 or NUMBER 4+14 bytes.
-    unsigned char rec[18];
     const bool text = c.kind == Kind::Text;
-    const std::uint16_t id = text ? kLabelSst : kNumber;
-    const std::uint16_t length = text ? 10 : 14;
     const std::uint16_t row = std::uint16_t(c.position >> 8);
     const std::uint16_t column = std::uint16_t(c.position & 0xFF);
-    const std::uint16_t fields[5] = {id, length, row, column, kCellXf};
+    if (!s.hasCells) s.firstPosition = c.position;
+    s.hasCells = true;
+    s.lastPosition = c.position;
+    s.minColumn = std::min<std::uint32_t>(s.minColumn, column);
+    s.maxColumn = std::max<std::uint32_t>(s.maxColumn, column);
+
+    const std::optional<std::uint32_t> rk = text ? std::nullopt : toRk(c.number);
+    if (rk && !s.run.empty() && c.position == s.runPosition + s.run.size()) {
+        s.run.push_back(*rk);  // same row, next column
+        return;
+    }
+    if (!s.run.empty()) {
+        const std::string pending = encodeRun(s);
+        s.records.append(pending.data(), pending.size());
+        s.run.clear();
+    }
+    if (rk) {
+        s.runPosition = c.position;
+        s.run.push_back(*rk);
+        return;
+    }
+
+    // Header and body in one block: LABELSST 14 bytes, NUMBER 18.
+    unsigned char rec[18];
+    const std::uint16_t length = text ? 10 : 14;
+    const std::uint16_t fields[5] = {text ? kLabelSst : kNumber, length, row, column, kCellXf};
     for (int i = 0; i < 5; ++i) {
         rec[2 * i] = std::uint8_t(fields[i] & 0xFF);
         rec[2 * i + 1] = std::uint8_t(fields[i] >> 8);
     }
     const std::uint64_t value = text ? c.sst : std::bit_cast<std::uint64_t>(c.number);
-    for (int i = 0; i < (text ? 4 : 8); ++i) rec[10 + i] = std::uint8_t(value >> (8 * i));
-    if (s.records.empty()) s.firstPosition = c.position;
-    s.records.append(reinterpret_cast<const char*>(rec), 4 + length);
-    s.lastPosition = c.position;
-    s.minColumn = std::min<std::uint32_t>(s.minColumn, column);
-    s.maxColumn = std::max<std::uint32_t>(s.maxColumn, column);
-    if (text) ++s.textCells;
+    for (int i = 0; i < length - 6; ++i) rec[10 + i] = std::uint8_t(value >> (8 * i));
+    if (text) {
+        s.records.appendFixed<14>(reinterpret_cast<const char*>(rec));
+        ++s.textCells;
+    } else {
+        s.records.appendFixed<18>(reinterpret_cast<const char*>(rec));
+    }
 }
 
 std::vector<XlsWorkbook::Cell> XlsWorkbook::decodeRecords(const std::string& records) {
@@ -248,19 +314,25 @@ std::vector<XlsWorkbook::Cell> XlsWorkbook::decodeRecords(const std::string& rec
     auto u16 = [&](std::size_t at) {
         return std::uint16_t(std::uint8_t(records[at]) | std::uint8_t(records[at + 1]) << 8);
     };
+    auto u32 = [&](std::size_t at) {
+        return std::uint32_t(u16(at)) | std::uint32_t(u16(at + 2)) << 16;
+    };
     for (std::size_t at = 0; at < records.size(); at += 4 + u16(at + 2)) {
-        Cell c{std::uint32_t(u16(at + 4)) << 8 | u16(at + 6), Kind::Number, 0, 0};
-        std::uint64_t value = 0;
-        const bool text = u16(at) == kLabelSst;
-        for (int i = (text ? 3 : 7); i >= 0; --i)
-            value = value << 8 | std::uint8_t(records[at + 10 + std::size_t(i)]);
-        if (text) {
-            c.kind = Kind::Text;
-            c.sst = std::uint32_t(value);
+        const std::uint16_t id = u16(at);
+        const std::uint32_t position = std::uint32_t(u16(at + 4)) << 8 | u16(at + 6);
+        if (id == kMulRk) {
+            const std::size_t count = (u16(at + 2) - 6) / 6;
+            for (std::size_t k = 0; k < count; ++k)
+                cells.push_back(
+                    {std::uint32_t(position + k), Kind::Number, 0, fromRk(u32(at + 10 + 6 * k))});
+        } else if (id == kRk) {
+            cells.push_back({position, Kind::Number, 0, fromRk(u32(at + 10))});
+        } else if (id == kLabelSst) {
+            cells.push_back({position, Kind::Text, u32(at + 10), 0});
         } else {
-            c.number = std::bit_cast<double>(value);
+            const std::uint64_t bits = u32(at + 10) | std::uint64_t(u32(at + 14)) << 32;
+            cells.push_back({position, Kind::Number, 0, std::bit_cast<double>(bits)});
         }
-        cells.push_back(c);
     }
     return cells;
 }
@@ -272,22 +344,27 @@ void XlsWorkbook::put(int sheet, int row, int column, Kind kind, std::uint32_t s
     Sheet& s = sheets_[std::size_t(sheet)];
     const Cell cell{std::uint32_t(row) << 8 | std::uint32_t(column), kind, sst, number};
     if (!s.unordered) {
-        const bool after = s.records.empty() || cell.position > s.lastPosition;
+        const bool after = !s.hasCells || cell.position > s.lastPosition;
         if (after) {
             if (kind != Kind::Empty) appendRecord(s, cell);  // an unset cell is empty already
             return;
         }
-        s.cells = decodeRecords(s.records.flatten());
+        s.cells = decodeRecords(s.records.flatten() + encodeRun(s));
         s.records.clear();
+        s.run.clear();
         s.unordered = true;
     }
     s.cells.push_back(cell);
 }
 
 std::uint32_t XlsWorkbook::intern(std::string_view utf8) {
-    auto [it, added] = stringIndex_.try_emplace(std::string(utf8), std::uint32_t(strings_.size()));
-    if (added) strings_.push_back(utf8ToUtf16(utf8));
-    return it->second;
+    if (auto it = stringIndex_.find(utf8); it != stringIndex_.end()) return it->second;
+    const auto index = std::uint32_t(stringSpans_.size());
+    const std::u16string units = utf8ToUtf16(utf8);
+    stringSpans_.emplace_back(std::uint32_t(stringUnits_.size()), std::uint32_t(units.size()));
+    stringUnits_ += units;
+    stringIndex_.emplace(keyArena_.store(utf8), index);
+    return index;
 }
 
 void XlsWorkbook::setText(int sheet, int row, int column, std::string_view utf8) {
@@ -350,8 +427,7 @@ void XlsWorkbook::write(const Sink& sink) const {
     // Globals first, in memory: the sheets' offsets are patched in once
     // every size is known, then everything goes to the sink in order.
     std::string out;
-    std::size_t estimate = 2048 + strings_.size() * 8;
-    for (const std::u16string& str : strings_) estimate += 2 * str.size();
+    const std::size_t estimate = 2048 + stringSpans_.size() * 8 + 2 * stringUnits_.size();
     out.reserve(estimate + estimate / 64);
 
     // Globals.
@@ -392,9 +468,13 @@ void XlsWorkbook::write(const Sink& sink) const {
         appendShortString(out, s.name);
         endRecord(out, r);
     }
-    const std::size_t perBucket = std::max<std::size_t>(8, strings_.size() / 128 + 1);
+    const std::size_t perBucket = std::max<std::size_t>(8, stringSpans_.size() / 128 + 1);
     std::vector<SstBucket> buckets;
-    writeSst(out, strings_, textCells, perBucket, buckets);
+    std::vector<std::u16string_view> strings;
+    strings.reserve(stringSpans_.size());
+    for (const auto& [offset, length] : stringSpans_)
+        strings.push_back(std::u16string_view(stringUnits_).substr(offset, length));
+    writeSst(out, strings, textCells, perBucket, buckets);
     {
         const std::size_t r = beginRecord(out, kExtSst);
         le16(out, std::uint16_t(perBucket));
@@ -422,7 +502,7 @@ void XlsWorkbook::write(const Sink& sink) const {
             endRecord(before, r);
         }
         writeSimple16(before, kWsBool, 0x04C1);
-        if (s.records.empty()) {
+        if (!s.hasCells) {
             writeDimensions(before, 0, 0, 0, 0);
         } else {
             writeDimensions(before, s.firstPosition >> 8, (s.lastPosition >> 8) + 1,
@@ -443,6 +523,7 @@ void XlsWorkbook::write(const Sink& sink) const {
         }
         beginRecord(after, kEof);
         patch32(out, sheetOffsetFields[i], std::uint32_t(streamSize));
+        after.insert(0, encodeRun(s));  // numbers still waiting at the end
         streamSize += before.size() + s.records.size() + after.size();
         if (streamSize > 0xFFFFFFF0u) throw std::length_error("workbook over 4 GB");
     }

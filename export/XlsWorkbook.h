@@ -17,7 +17,8 @@ namespace lanchou::xls {
 // Records written, globals: BOF, CODEPAGE (1200), WINDOW1, HIDEOBJ, DATEMODE,
 // FONT x5, XF x16 (15 style XFs, cell XF 15), STYLE (Normal), BOUNDSHEET per
 // sheet, SST with CONTINUE, EXTSST, EOF. Each sheet: BOF, DEFAULTROWHEIGHT,
-// WSBOOL, DIMENSIONS, LABELSST and NUMBER cells row by row, WINDOW2, EOF.
+// WSBOOL, DIMENSIONS, LABELSST, RK, MULRK and NUMBER cells row by row,
+// WINDOW2, EOF.
 // Texts are shared strings, so a text of any allowed length can continue
 // across records (LABEL records could not).
 class XlsWorkbook {
@@ -56,7 +57,7 @@ private:
         double number;      // for Number
     };
     // Cells set in reading order, the usual case, go straight into their
-    // LABELSST/NUMBER records. The first cell set out of order turns the
+    // LABELSST/RK/MULRK/NUMBER records. The first cell set out of order turns the
     // records back into a list that is sorted when the file is written.
     struct Sheet {
         std::u16string name;
@@ -66,6 +67,11 @@ private:
         std::uint32_t minColumn = 0xFF;
         std::uint32_t maxColumn = 0;
         std::uint32_t textCells = 0;
+        bool hasCells = false;
+        // RK numbers side by side in one row, not yet written: they become
+        // one MULRK record (6 bytes a cell instead of 14).
+        std::uint32_t runPosition = 0;
+        std::vector<std::uint32_t> run;
         bool unordered = false;
         std::vector<Cell> cells;  // only when unordered
     };
@@ -73,11 +79,17 @@ private:
     void put(int sheet, int row, int column, Kind kind, std::uint32_t sst, double number);
     std::uint32_t intern(std::string_view utf8);
     static void appendRecord(Sheet& s, const Cell& cell);
+    static std::string encodeRun(const Sheet& s);
     static std::vector<Cell> decodeRecords(const std::string& records);
 
     std::vector<Sheet> sheets_;
-    std::vector<std::u16string> strings_;
-    std::unordered_map<std::string, std::uint32_t> stringIndex_;  // UTF-8 text -> SST index
+    // The shared strings: UTF-16 units of all of them in one run, each string
+    // an offset and a length; the UTF-8 keys live in an arena that never
+    // moves, so the index can hold views of them.
+    std::u16string stringUnits_;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> stringSpans_;
+    ChunkedBuffer keyArena_;
+    std::unordered_map<std::string_view, std::uint32_t> stringIndex_;  // UTF-8 -> SST index
 };
 
 }  // namespace lanchou::xls

@@ -102,6 +102,66 @@ TEST(XlsWorkbook, ShortTextsAndNumbersReadBackByBothReaders) {
               (std::vector<std::string>{"Sheet1", "末行"}));
 }
 
+// Numbers go into compact RK records when they come back exactly (integers,
+// hundredths, doubles with clean low bits) and into NUMBER records
+// otherwise; either way a reader must get the very same double. The second
+// sheet is written out of order, which re-reads the records already made;
+// the third has them side by side in one row (MULRK runs).
+TEST(XlsWorkbook, NumbersReadBackExactlyWhateverTheirRecord) {
+    const std::vector<double> values{0,
+                                     1,
+                                     -1,
+                                     5000,
+                                     -536870912,
+                                     536870911,
+                                     536870912,
+                                     -536870913,
+                                     0.5,
+                                     -1234.56,
+                                     8103.85,
+                                     0.01,
+                                     -0.07,
+                                     0.001,
+                                     1234567.89,
+                                     5368709.12,
+                                     5368709.13,
+                                     1e15,
+                                     1e300,
+                                     -2.5e-300,
+                                     -0.0,
+                                     3.14159265358979,
+                                     123456789012345.0};
+    XlsWorkbook book;
+    const int inOrder = book.addSheet("Sheet1");
+    const int shuffled = book.addSheet("Sheet2");
+    const int across = book.addSheet("Sheet3");
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        book.setNumber(inOrder, int(i), 0, values[i]);
+        book.setNumber(shuffled, int(i), 1, values[i]);
+        book.setNumber(shuffled, int(i), 2, values[i]);
+        book.setNumber(across, 0, int(i), values[i]);
+    }
+    book.setNumber(shuffled, 0, 0, 7);  // before the cells above: out of order
+
+    TempFolder dir;
+    const std::string path = save(book, dir, "numbers.xls");
+    for (const XlsReadBack& read : {XlsReadBack::withFreexl(path), XlsReadBack::withXlrd(path)}) {
+        ASSERT_TRUE(read.ok) << read.error;
+        ASSERT_EQ(read.cells.size(), 4 * values.size() + 1);
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            for (const auto& key :
+                 {XlsReadBack::Key{0, int(i), 0}, XlsReadBack::Key{1, int(i), 1},
+                  XlsReadBack::Key{1, int(i), 2}, XlsReadBack::Key{2, 0, int(i)}}) {
+                const XlsReadBack::Cell& cell = read.cells.at(key);
+                EXPECT_TRUE(cell.isNumber);
+                EXPECT_EQ(cell.number, values[i])
+                    << "value " << i << " on sheet " << std::get<0>(key);
+            }
+        }
+        EXPECT_EQ(read.cells.at({1, 0, 0}).number, 7);
+    }
+}
+
 TEST(XlsWorkbook, EmptyWorkbookIsStillAValidFile) {
     XlsWorkbook book;
     TempFolder dir;
