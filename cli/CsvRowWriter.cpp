@@ -49,12 +49,14 @@ void CsvRowWriter::row(std::span<const std::string_view> cells) {
     std::size_t room = cells.size() + 2;
     for (std::string_view cell : cells) room += cell.size();
     reserve(room);
+    // Locals, not members, in the loop: stores through char* could alias them.
+    char* out = buffer_.get() + size_;
     for (std::size_t i = 0; i < cells.size(); ++i) {
-        if (i > 0) buffer_[size_++] = ',';
+        if (i > 0) *out++ = ',';
         // Copy and look for characters that need quoting in the same pass;
         // plain cells, the usual case, are done then.
         const std::string_view cell = cells[i];
-        char* out = buffer_.get() + size_;
+        char* cellStart = out;
         bool plain = true;
         for (char c : cell) {
             if (kNeedsQuotes[static_cast<unsigned char>(c)]) {
@@ -63,15 +65,16 @@ void CsvRowWriter::row(std::span<const std::string_view> cells) {
             }
             *out++ = c;
         }
-        if (plain) {
-            size_ += cell.size();
-        } else {
+        if (!plain) {
+            size_ = static_cast<std::size_t>(cellStart - buffer_.get());
             appendQuoted(cell);
             reserve(room);
+            out = buffer_.get() + size_;
         }
     }
-    buffer_[size_++] = '\r';
-    buffer_[size_++] = '\n';
+    *out++ = '\r';
+    *out++ = '\n';
+    size_ = static_cast<std::size_t>(out - buffer_.get());
     if (size_ >= kFlushAt) {
         sink_.write(buffer_.get(), size_);
         size_ = 0;
