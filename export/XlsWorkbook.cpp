@@ -247,22 +247,32 @@ int XlsWorkbook::addSheet(std::string_view name) {
     return int(sheets_.size()) - 1;
 }
 
-std::string XlsWorkbook::encodeRun(const Sheet& s) {
-    std::string out;
-    if (s.run.empty()) return out;
+std::size_t XlsWorkbook::encodeRunTo(const Sheet& s, unsigned char* out) {
+    if (s.run.empty()) return 0;
+    const std::size_t n = s.run.size();
     const std::uint16_t row = std::uint16_t(s.runPosition >> 8);
     const std::uint16_t first = std::uint16_t(s.runPosition & 0xFF);
-    const std::size_t r = beginRecord(out, s.run.size() == 1 ? kRk : kMulRk);
-    le16(out, row);
-    le16(out, first);
+    std::size_t at = 0;
+    auto put16 = [&](std::uint16_t v) {
+        out[at++] = std::uint8_t(v & 0xFF);
+        out[at++] = std::uint8_t(v >> 8);
+    };
+    put16(n == 1 ? kRk : kMulRk);
+    put16(std::uint16_t(n == 1 ? 10 : 6 + 6 * n));
+    put16(row);
+    put16(first);
     for (std::uint32_t rk : s.run) {
-        le16(out, kCellXf);
-        le32(out, rk);
-        if (s.run.size() == 1) break;
+        put16(kCellXf);
+        put16(std::uint16_t(rk & 0xFFFF));
+        put16(std::uint16_t(rk >> 16));
     }
-    if (s.run.size() > 1) le16(out, std::uint16_t(first + s.run.size() - 1));
-    endRecord(out, r);
-    return out;
+    if (n > 1) put16(std::uint16_t(first + n - 1));
+    return at;
+}
+
+std::string XlsWorkbook::encodeRun(const Sheet& s) {
+    unsigned char buffer[kMaxRunBytes];
+    return std::string(reinterpret_cast<const char*>(buffer), encodeRunTo(s, buffer));
 }
 
 void XlsWorkbook::appendRecord(Sheet& s, const Cell& c) {
@@ -281,8 +291,8 @@ void XlsWorkbook::appendRecord(Sheet& s, const Cell& c) {
         return;
     }
     if (!s.run.empty()) {
-        const std::string pending = encodeRun(s);
-        s.records.append(pending.data(), pending.size());
+        unsigned char buffer[kMaxRunBytes];
+        s.records.append(reinterpret_cast<const char*>(buffer), encodeRunTo(s, buffer));
         s.run.clear();
     }
     if (rk) {

@@ -79,6 +79,9 @@ private:
     void put(int sheet, int row, int column, Kind kind, std::uint32_t sst, double number);
     std::uint32_t intern(std::string_view utf8);
     static void appendRecord(Sheet& s, const Cell& cell);
+    // A MULRK of a whole row: header, row, first column, 256 cells, last column.
+    static constexpr std::size_t kMaxRunBytes = 4 + 4 + 6 * kMaxColumns + 2;
+    static std::size_t encodeRunTo(const Sheet& s, unsigned char* out);
     static std::string encodeRun(const Sheet& s);
     static std::vector<Cell> decodeRecords(const std::string& records);
 
