@@ -115,23 +115,22 @@ int main(int argc, char** argv) {
     bool haveInput = false;
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
-        auto value = [&](std::string_view name) -> std::optional<std::string> {
+        auto value = [&]() -> std::optional<std::string> {
             if (i + 1 >= argc) return std::nullopt;
-            (void)name;
             return std::string(argv[++i]);
         };
         if (arg == "-h" || arg == "--help") {
             std::fputs(kHelp, stdout);
             return 0;
         } else if (arg == "-o" || arg == "--output") {
-            auto v = value(arg);
+            auto v = value();
             if (!v || v->empty()) return UsageError(std::string(arg) + " needs a file name");
             options.output = *v == "-" ? "" : *v;
         } else if (arg.rfind("--output=", 0) == 0) {
             options.output = std::string(arg.substr(9));
             if (options.output == "-") options.output.clear();
         } else if (arg == "--encoding") {
-            auto v = value(arg);
+            auto v = value();
             if (!v || v->empty()) return UsageError("--encoding needs a name, e.g. gbk");
             options.encoding = *v;
         } else if (arg.rfind("--encoding=", 0) == 0) {
