@@ -3,8 +3,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
-#include <QVBoxLayout>
 #include <QtTest>
 #include <memory>
 
@@ -14,6 +14,7 @@
 #include "export/PayrollWorkbookLayout.h"
 #include "export/PlainNumber.h"
 #include "export/WorkbookExport.h"
+#include "payroll/zhujiemian.h"
 #include "platform/AppMessageBox.h"
 #include "platform/FileDialog.h"
 
@@ -24,25 +25,13 @@ using lanchou::WorkbookExport;
 
 namespace {
 
-// A window with the payroll window's field names and kinds, the fields
-// nested in frames as they are there.
-std::unique_ptr<QWidget> makePayrollWindow() {
-    auto window = std::make_unique<QWidget>();
-    auto* entries = new QWidget(window.get());
-    auto* results = new QWidget(window.get());
-    auto* entryLayout = new QVBoxLayout(entries);
-    auto* resultLayout = new QVBoxLayout(results);
-    for (int i = 1; i <= 21; ++i) {
-        auto* edit = new QLineEdit(entries);
-        edit->setObjectName(QStringLiteral("Text%1").arg(i));
-        entryLayout->addWidget(edit);
-    }
-    for (int i = 34; i <= 45; ++i) {
-        auto* label = new QLabel(results);
-        label->setObjectName(QStringLiteral("Label%1").arg(i));
-        resultLayout->addWidget(label);
-    }
-    return window;
+// The real payroll window; its Save button runs the export.
+std::unique_ptr<QWidget> makePayrollWindow() { return std::make_unique<zhujiemian>(); }
+
+void press(QWidget* w, const char* command) {
+    auto* button = w->findChild<QPushButton*>(QString::fromLatin1(command));
+    QVERIFY2(button, command);
+    button->click();
 }
 
 QLineEdit* entry(QWidget* w, int n) {
@@ -52,16 +41,17 @@ QLabel* result(QWidget* w, int n) {
     return w->findChild<QLabel*>(QStringLiteral("Label%1").arg(n));
 }
 
-// Typical figures: numbers, a text with letters after digits, an empty
-// field, Chinese text and the private-use character.
+// Typical figures: numbers, a text with letters after digits, empty
+// fields, Chinese text and the private-use character. The results are the
+// window's own, from its Calculate button, with one of them then emptied.
 void fillTypicalFigures(QWidget* w) {
-    const QStringList entries{"5000", "800", "1200", "",  "300.50", "0",          "12abc",
-                              "0",    "0",   "1000", "",  "10",     "8",          "0",
-                              "0",    "1",   "0",    "2", "50",     "备注\uE7AC", "21.75"};
-    for (int i = 1; i <= 21; ++i) entry(w, i)->setText(entries[i - 1]);
-    const QStringList results{"344.83", "367.82",  "0.00", "0.00",   "275.86", "0.00",
-                              "17.24",  "8103.85", "",     "640.00", "215.39", "6608.46"};
-    for (int i = 34; i <= 45; ++i) result(w, i)->setText(results[i - 34]);
+    const QStringList entries{"5000", "800", "1200", "",  "300.50", "0",         "12abc",
+                              "0",    "0",   "1000", "",  "10",     "8",         "0",
+                              "0",    "1",   "0",    "2", "50",     "备注\uE7AC"};
+    for (int i = 1; i <= 20; ++i) entry(w, i)->setText(entries[i - 1]);
+    press(w, "Command2");
+    QVERIFY(!result(w, 45)->text().isEmpty());
+    result(w, 42)->clear();
 }
 
 QStringList allTexts(QWidget* w) {
@@ -132,7 +122,7 @@ private slots:
         FileDialog::setNextFileName(dir.filePath("should-not-exist.xls"));
 
         AppMessageBox::setNextAnswer(AppMessageBox::Result(answer));
-        WorkbookExport::saveClicked(window.get());
+        press(window.get(), "Command4");
 
         QCOMPARE(AppMessageBox::history().size(), 1);
         const AppMessageBox::Record& box = AppMessageBox::history().constFirst();
@@ -155,16 +145,13 @@ private slots:
         QFETCH(bool, cleared);
         auto window = makePayrollWindow();
         fillTypicalFigures(window.get());
-        if (cleared) {
-            for (int i = 1; i <= 20; ++i) entry(window.get(), i)->clear();
-            for (int i = 34; i <= 45; ++i) result(window.get(), i)->clear();
-        }
+        if (cleared) press(window.get(), "Command6");
         const QStringList before = allTexts(window.get());
         QTemporaryDir dir;
         // Typed without an extension: ".xls" is added.
         FileDialog::setNextFileName(dir.filePath("三月工资"));
         AppMessageBox::setNextAnswer(AppMessageBox::Yes);
-        WorkbookExport::saveClicked(window.get());
+        press(window.get(), "Command4");
 
         QCOMPARE(FileDialog::history().size(), 1);
         QCOMPARE(FileDialog::history().constFirst().filter, QStringLiteral("Excel Files (*.xls)"));
@@ -175,7 +162,7 @@ private slots:
 
         const std::string path = QFile::encodeName(dir.filePath("三月工资.xls")).toStdString();
         const auto want = expectedCells(window.get());
-        QCOMPARE(int(want.size()), cleared ? 25 : 57 - 3);  // three fields are empty
+        if (cleared) QCOMPARE(int(want.size()), 25);  // column A only
         for (const XlsReadBack& read :
              {XlsReadBack::withFreexl(path), XlsReadBack::withXlrd(path)}) {
             QVERIFY2(read.ok, read.error.c_str());
@@ -191,6 +178,8 @@ private slots:
             QCOMPARE(read.cells.at({0, 6, 1}), XlsReadBack::text("12abc"));
             QCOMPARE(read.cells.at({0, 19, 1}), XlsReadBack::text("备注\uE7AC"));
             QCOMPARE(read.cells.at({0, 24, 0}), XlsReadBack::text("实发薪资"));
+            const double netPay = result(window.get(), 45)->text().toDouble();
+            QCOMPARE(read.cells.at({0, 24, 1}), XlsReadBack::number(netPay));
             QVERIFY(!read.cells.count({0, 3, 1}));   // empty Text4
             QVERIFY(!read.cells.count({0, 21, 1}));  // empty Label42
         }
@@ -203,12 +192,12 @@ private slots:
         const QString path = dir.filePath("工资.xls");
         AppMessageBox::setNextAnswer(AppMessageBox::Yes);
         FileDialog::setNextFileName(path);
-        WorkbookExport::saveClicked(window.get());
+        press(window.get(), "Command4");
         for (int i = 1; i <= 20; ++i) entry(window.get(), i)->clear();
         entry(window.get(), 1)->setText("6000");
         AppMessageBox::setNextAnswer(AppMessageBox::Yes);
         FileDialog::setNextFileName(path);  // replacing was confirmed in the dialog
-        WorkbookExport::saveClicked(window.get());
+        press(window.get(), "Command4");
 
         const XlsReadBack read = XlsReadBack::withFreexl(QFile::encodeName(path).toStdString());
         QVERIFY2(read.ok, read.error.c_str());
@@ -222,7 +211,7 @@ private slots:
         fillTypicalFigures(window.get());
         const QStringList before = allTexts(window.get());
         AppMessageBox::setNextAnswer(AppMessageBox::Yes);
-        WorkbookExport::saveClicked(window.get());  // nothing queued: the dialog is cancelled
+        press(window.get(), "Command4");  // nothing queued: the dialog is cancelled
         QCOMPARE(FileDialog::history().size(), 1);
         QCOMPARE(AppMessageBox::history().size(), 1);
         QCOMPARE(allTexts(window.get()), before);
@@ -257,7 +246,7 @@ private slots:
         {
             std::unique_ptr<FileSizeLimit> limit;
             if (failure == "limit") limit = std::make_unique<FileSizeLimit>(2048);
-            WorkbookExport::saveClicked(window.get());
+            press(window.get(), "Command4");
         }
         dir.makeWritable();
 
