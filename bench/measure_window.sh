@@ -45,7 +45,7 @@ trap cleanup EXIT
 
 export DISPLAY=$display
 if ! xwininfo -root >/dev/null 2>&1; then
-    Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+    Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
     xvfb_pid=$!
     for _ in $(seq 100); do xwininfo -root >/dev/null 2>&1 && break; sleep 0.05; done
 fi
@@ -76,13 +76,13 @@ median() { printf '%s\n' "$@" | sort -n | awk '{a[NR] = $1} END {print a[int((NR
 measure() {
     local name=$1
     shift
-    local first_times=() payroll_times=() painted_times=() painted run workdir start first_ms payroll_ms id w deadline
+    local first_times=() payroll_times=() painted_times=() cpu_times=() painted cpu run workdir start first_ms payroll_ms id w deadline
     local rss_kb helpers_kb line t0 t1 c0 c1
     for run in $(seq "$runs"); do
         workdir=$(mktemp -d)
         start=$(now_ms)
         # @START@ in the command stands for the start time in ms.
-        (cd "$workdir" && exec "${@//@START@/$start}" >"$workdir/out" 2>/dev/null) &
+        (cd "$workdir" && exec "${@//@START@/$start}" >"$workdir/out" 2>"$workdir/err") &
         program_pid=$!
 
         first_ms= payroll_ms= id=
@@ -97,7 +97,11 @@ measure() {
                 payroll_ms=$(( $(now_ms) - start ))
                 break
             fi
-            kill -0 "$program_pid" 2>/dev/null || { echo "program ended early" >&2; exit 1; }
+            if ! kill -0 "$program_pid" 2>/dev/null; then
+                echo "$name ended early:" >&2
+                tail -5 "$workdir/err" >&2
+                exit 1
+            fi
         done
         [[ -n $payroll_ms ]] || { echo "payroll window never showed" >&2; exit 1; }
         first_times+=("${first_ms:-$payroll_ms}")
@@ -110,8 +114,10 @@ measure() {
         line="$name run $run: first window ${first_ms:-$payroll_ms} ms, payroll window ${payroll_ms} ms"
         painted=$(awk '/^painted/ {print $2; exit}' "$workdir/out")
         if [[ -n $painted ]]; then
-            line+=" (drawn after $painted ms by its own clock)"
+            cpu=$(awk '/^painted/ {print $4; exit}' "$workdir/out")
+            line+=" (drawn after $painted ms by its own clock, $cpu ms of CPU)"
             painted_times+=("$painted")
+            cpu_times+=("$cpu")
         fi
         line+=", RSS $((rss_kb / 1024)) MB (helper processes $((helpers_kb / 1024)) MB)"
         # The idle CPU reading takes long; the first run does it.
@@ -128,10 +134,15 @@ measure() {
         wait "$program_pid" 2>/dev/null || true
         program_pid=
         rm -rf "$workdir"
+        # An X server started without -noreset resets when its last client goes.
+        sleep 1
     done
     line="$name median: first window $(median "${first_times[@]}") ms"
     line+=", payroll window $(median "${payroll_times[@]}") ms"
-    (( ${#painted_times[@]} )) && line+=", drawn after $(median "${painted_times[@]}") ms"
+    if (( ${#painted_times[@]} )); then
+        line+=", drawn after $(median "${painted_times[@]}") ms"
+        line+=" using $(median "${cpu_times[@]}") ms of CPU"
+    fi
     echo "$line"
 }
 
