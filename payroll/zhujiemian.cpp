@@ -34,7 +34,7 @@ enum class LabelKind {
     MainResult,  // silver result fields, red "宋体" 10.5 pt bold
 };
 
-struct LabelSpec {
+struct LabelPlace {
     int n;      // Labeln
     int frame;  // Framen that holds it
     int x, y, w, h;
@@ -42,26 +42,26 @@ struct LabelSpec {
     LabelKind kind;
 };
 
-struct EntrySpec {
+struct EntryPlace {
     int n;  // Textn
     int frame;
     int x, y, w, h;
 };
 
-struct FrameSpec {
+struct FramePlace {
     int n;
     int x, y, w, h;
     const char* caption;
 };
 
-struct ButtonSpec {
+struct ButtonPlace {
     int n;      // Commandn
     int frame;  // 0: on the window itself
     int x, y, w, h;
     const char* caption;
 };
 
-constexpr FrameSpec kFrames[] = {
+constexpr FramePlace kFrames[] = {
     {1, 120, 1680, 4215, 1695, "标准薪资"},        {2, 120, 3480, 4215, 4095, "津贴-奖金-加项"},
     {3, 4800, 1680, 4125, 1695, "加班-考勤-减项"}, {4, 4800, 3480, 4215, 4095, "考勤-减项"},
     {5, 120, 7680, 4215, 2295, "计算结果"},
@@ -74,7 +74,7 @@ constexpr auto M = LabelKind::MainResult;
 
 // In reading order within each frame, so that assistive tools meet a caption
 // before the value beside it.
-constexpr LabelSpec kLabels[] = {
+constexpr LabelPlace kLabels[] = {
     {1, 1, 240, 360, 1215, 255, "基本薪资", C},
     {2, 1, 240, 840, 1215, 255, "应付房补", C},
     {3, 1, 240, 1320, 1335, 255, "考核岗位津贴", C},
@@ -123,7 +123,7 @@ constexpr LabelSpec kLabels[] = {
     {45, 5, 2040, 1800, 1815, 375, "", M},
 };
 
-constexpr EntrySpec kEntries[] = {
+constexpr EntryPlace kEntries[] = {
     {1, 1, 2040, 240, 1935, 375},   {2, 1, 2040, 720, 1935, 375},   {3, 1, 2040, 1200, 1935, 390},
     {4, 2, 2040, 240, 1935, 375},   {5, 2, 2040, 720, 1935, 375},   {6, 2, 2040, 1200, 1935, 375},
     {7, 2, 2040, 1680, 1935, 375},  {8, 2, 2040, 2160, 1935, 375},  {9, 2, 2040, 2640, 1935, 375},
@@ -133,7 +133,7 @@ constexpr EntrySpec kEntries[] = {
     {19, 4, 2040, 2160, 1935, 375}, {20, 4, 2040, 2640, 1935, 375}, {21, 4, 1680, 3720, 1215, 270},
 };
 
-constexpr ButtonSpec kButtons[] = {
+constexpr ButtonPlace kButtons[] = {
     {1, 4, 3120, 3720, 855, 255, "修改"},      {2, 0, 4920, 7920, 1815, 495, "计算"},
     {3, 0, 7200, 7920, 1695, 495, "附加功能"}, {4, 0, 4920, 8640, 1815, 495, "保存数据"},
     {5, 0, 7200, 8640, 1695, 495, "关于"},     {6, 0, 4920, 9360, 1815, 495, "清除数据"},
@@ -213,7 +213,7 @@ zhujiemian::zhujiemian(QWidget* parent) : QWidget(parent) {
 }
 
 void zhujiemian::createControls() {
-    for (const FrameSpec& f : kFrames) {
+    for (const FramePlace& f : kFrames) {
         auto* frame = new QGroupBox(this);
         frame->setObjectName(QStringLiteral("Frame%1").arg(f.n));
         frame->setGeometry(twipsRect(f.x, f.y, f.w, f.h));
@@ -221,13 +221,13 @@ void zhujiemian::createControls() {
     }
 
     // Each frame's controls in reading order: caption, entry, unit, result.
-    auto addEntry = [this](const EntrySpec& e) {
+    auto addEntry = [this](const EntryPlace& e) {
         auto* edit = new QLineEdit(frames_[e.frame]);
         edit->setObjectName(QStringLiteral("Text%1").arg(e.n));
         edit->setGeometry(twipsRect(e.x, e.y, e.w, e.h));
         texts_[e.n] = edit;
     };
-    auto addButton = [this](const ButtonSpec& b) {
+    auto addButton = [this](const ButtonPlace& b) {
         QWidget* owner = b.frame ? static_cast<QWidget*>(frames_[b.frame]) : this;
         auto* button = new QPushButton(u8(b.caption), owner);
         button->setObjectName(QStringLiteral("Command%1").arg(b.n));
@@ -235,7 +235,7 @@ void zhujiemian::createControls() {
         commands_[b.n] = button;
     };
 
-    for (const LabelSpec& l : kLabels) {
+    for (const LabelPlace& l : kLabels) {
         auto* label = new QLabel(u8(l.caption), frames_[l.frame]);
         label->setObjectName(QStringLiteral("Label%1").arg(l.n));
         label->setGeometry(twipsRect(l.x, l.y, l.w, l.h));
@@ -245,13 +245,13 @@ void zhujiemian::createControls() {
         if (l.n <= 21) addEntry(kEntries[l.n - 1]);
         if (l.n == 21) addButton(kButtons[0]);
     }
-    for (const ButtonSpec& b : kButtons)
+    for (const ButtonPlace& b : kButtons)
         if (b.frame == 0) addButton(b);
 
     // Entry fields are named by their captions; result fields are described
     // by the caption of their row.
     for (int n = 1; n <= 21; ++n) labels_[n]->setBuddy(texts_[n]);
-    for (const LabelSpec& l : kLabels)
+    for (const LabelPlace& l : kLabels)
         if (const auto* field = resultFieldFor(l.n))
             labels_[l.n]->setAccessibleDescription(u8(field->caption));
 
@@ -320,7 +320,7 @@ void zhujiemian::createControls() {
 void zhujiemian::Form_Load() {
     paintBackground(this, Qt::white);
 
-    for (const LabelSpec& l : kLabels) {
+    for (const LabelPlace& l : kLabels) {
         QLabel* label = labels_[l.n];
         switch (l.kind) {
             case LabelKind::Caption:
@@ -347,7 +347,7 @@ void zhujiemian::Form_Load() {
 
     loadBanner();
 
-    for (const FrameSpec& f : kFrames) {
+    for (const FramePlace& f : kFrames) {
         frames_[f.n]->setTitle(u8(f.caption));
         paintBackground(frames_[f.n], Qt::white);
     }
