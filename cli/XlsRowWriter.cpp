@@ -58,7 +58,14 @@ void XlsRowWriter::put(int row, std::span<const std::string_view> cells, bool nu
 
 void XlsRowWriter::finish() {
     if (sheet_ < 0) startSheet();  // no header came: still a valid, empty workbook
-    book_.write([this](const char* data, std::size_t n) { sink_.write(data, n); });
+    try {
+        book_.write([this](const char* data, std::size_t n) { sink_.write(data, n); });
+    } catch (const std::length_error&) {
+        // The size is known before the first byte goes out.
+        throw BatchError(
+            "the workbook would be larger than the 4 GB an .xls file can be "
+            "(write CSV instead)");
+    }
     sink_.flush();
 }
 
