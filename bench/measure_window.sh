@@ -8,7 +8,7 @@
 # whose splash holds the payroll window back by design for 2700 ms and whose
 # start-up windows bring in the web engine.
 # The probe also reports when it first drew the window, by its own clock,
-# which leaves out the delay of polling the X server.
+# and the processor time it had used by then; it is not polled meanwhile.
 # Each program is started RUNS times; each run prints one line, then the
 # medians of the start-up times are given. Idle CPU is read in the first run.
 #
@@ -87,6 +87,14 @@ measure() {
 
         first_ms= payroll_ms= id=
         deadline=$((start + 20000))
+        # A program that reports its first frame is left alone until then:
+        # asking the X server in a tight loop would take processor time from it.
+        if [[ " $* " == *" @START@ "* ]]; then
+            while ! grep -q '^painted' "$workdir/out" && (( $(now_ms) < deadline )); do
+                kill -0 "$program_pid" 2>/dev/null || break
+                sleep 0.02
+            done
+        fi
         while (( $(now_ms) < deadline )); do
             if [[ -z $first_ms ]]; then
                 w=$(any_window)
@@ -102,6 +110,7 @@ measure() {
                 tail -5 "$workdir/err" >&2
                 exit 1
             fi
+            sleep 0.005
         done
         [[ -n $payroll_ms ]] || { echo "payroll window never showed" >&2; exit 1; }
         first_times+=("${first_ms:-$payroll_ms}")
