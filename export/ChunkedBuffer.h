@@ -1,21 +1,29 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
 
 namespace lanchou::xls {
 
 // An append-only byte buffer in chunks: growing it never moves what is
 // already written, which matters for sheets of millions of cells. Chunks
-// start small (a 57-cell sheet needs one of 4 KB) and double up to 1 MB.
+// start small (a 57-cell sheet needs one of 4 KB) and double up to 2 MB;
+// full-size chunks are aligned huge pages on Linux, so filling a large
+// sheet takes one page fault per 2 MB instead of one per 4 KB.
 class ChunkedBuffer {
 public:
     static constexpr std::size_t kFirstChunk = 4 * 1024;
-    static constexpr std::size_t kMaxChunk = 1024 * 1024;
+    static constexpr std::size_t kMaxChunk = 2 * 1024 * 1024;
 
     void append(const char* data, std::size_t n) {
         while (n > 0) {
@@ -73,8 +81,11 @@ public:
     }
 
 private:
+    struct FreeChunk {
+        void operator()(char* p) const { std::free(p); }
+    };
     struct Chunk {
-        std::unique_ptr<char[]> bytes;
+        std::unique_ptr<char[], FreeChunk> bytes;
         std::size_t capacity;
         std::size_t filled;  // set when the next chunk starts
     };
@@ -85,7 +96,17 @@ private:
             full_ += used_;
         }
         const std::size_t capacity = std::max(atLeast, std::clamp(full_, kFirstChunk, kMaxChunk));
-        chunks_.push_back({std::make_unique_for_overwrite<char[]>(capacity), capacity, 0});
+        char* bytes = nullptr;
+        if (capacity == kMaxChunk) {
+            bytes = static_cast<char*>(std::aligned_alloc(kMaxChunk, kMaxChunk));
+#ifdef __linux__
+            if (bytes) ::madvise(bytes, kMaxChunk, MADV_HUGEPAGE);
+#endif
+        } else {
+            bytes = static_cast<char*>(std::malloc(capacity));
+        }
+        if (!bytes) throw std::bad_alloc();
+        chunks_.push_back({std::unique_ptr<char[], FreeChunk>(bytes), capacity, 0});
         used_ = 0;
     }
 
