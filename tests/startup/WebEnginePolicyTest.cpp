@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "startup/WebEnginePolicy.h"
 
 using lanchou::WebEnginePolicy;
@@ -14,6 +16,8 @@ struct SandboxCase {
     bool expectDisable;
     bool expectOnline;
 };
+
+void PrintTo(const SandboxCase& c, std::ostream* os) { *os << c.name; }
 
 class SandboxTest : public testing::TestWithParam<SandboxCase> {};
 

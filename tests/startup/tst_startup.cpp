@@ -13,6 +13,7 @@
 #include "app/WindowRegistry.h"
 #include "platform/AppMessageBox.h"
 #include "platform/FileDialog.h"
+#include "startup/NoTaskbarEntry.h"
 #include "startup/NoticePage.h"
 #include "startup/WebEngineSetup.h"
 #include "startup/gengxinggonggao.h"
@@ -22,6 +23,7 @@
 #include <unistd.h>
 #endif
 
+using lanchou::NoTaskbarEntry;
 using lanchou::NoticePage;
 using lanchou::twipsRect;
 using lanchou::twipsSize;
@@ -270,6 +272,7 @@ private slots:
 
         QPointer<huanying> splash = qobject_cast<huanying*>(registry.show(WindowId::huanying));
         QVERIFY(QTest::qWaitForWindowExposed(splash));
+        if (QGuiApplication::platformName() == "xcb") QVERIFY(NoTaskbarEntry::isApplied(splash));
         QTest::qWait(50);
         // Before the tick the splash is the only window.
         QCOMPARE(visibleWindows(), QList<QWidget*>{splash.data()});
@@ -293,6 +296,9 @@ private slots:
         QTRY_COMPARE(QApplication::activeWindow(), notice);
         QCOMPARE(visibleWindows().size(), 2);
         QVERIFY(notice->WebBrowser1()->isVisible());
+        // On X11 both start-up windows stay out of the task bar, also after
+        // the web view has given the notice a new native window.
+        if (QGuiApplication::platformName() == "xcb") QVERIFY(NoTaskbarEntry::isApplied(notice));
     }
 
     void timerTicksByItself() {
