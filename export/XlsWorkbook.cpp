@@ -368,12 +368,15 @@ void XlsWorkbook::put(int sheet, int row, int column, Kind kind, std::uint32_t s
 }
 
 std::uint32_t XlsWorkbook::intern(std::string_view utf8) {
-    if (auto it = stringIndex_.find(utf8); it != stringIndex_.end()) return it->second;
+    const std::uint64_t hash = SharedStringIndex::hashOf(utf8);
+    if (const std::uint32_t found = stringIndex_.find(utf8, hash);
+        found != SharedStringIndex::kNotFound)
+        return found;
     const auto index = std::uint32_t(stringSpans_.size());
     const std::u16string units = utf8ToUtf16(utf8);
     stringSpans_.emplace_back(std::uint32_t(stringUnits_.size()), std::uint32_t(units.size()));
     stringUnits_ += units;
-    stringIndex_.emplace(keyArena_.store(utf8), index);
+    stringIndex_.add(keyArena_.store(utf8), hash);
     return index;
 }
 

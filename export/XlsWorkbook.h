@@ -4,10 +4,10 @@
 #include <functional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "export/ChunkedBuffer.h"
+#include "export/SharedStringIndex.h"
 
 namespace lanchou::xls {
 
@@ -92,7 +92,7 @@ private:
     std::u16string stringUnits_;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> stringSpans_;
     ChunkedBuffer keyArena_;
-    std::unordered_map<std::string_view, std::uint32_t> stringIndex_;  // UTF-8 -> SST index
+    SharedStringIndex stringIndex_;  // UTF-8 text -> SST index
 };
 
 }  // namespace lanchou::xls
