@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <cerrno>
 #include <cstring>
+#include <new>
 #include <stdexcept>
 
 #include "export/PayrollWorkbookLayout.h"
@@ -48,6 +49,13 @@ QString reasonFor(const xls::AtomicFileWriter::Result& r) {
             break;
     }
     return QStringLiteral("系统错误：%1").arg(QString::fromLocal8Bit(std::strerror(r.error)));
+}
+
+QString reasonFor(const std::exception& e) {
+    if (dynamic_cast<const std::length_error*>(&e))
+        return QStringLiteral("文字超过了一个单元格能容纳的 32767 个字符");
+    if (dynamic_cast<const std::bad_alloc*>(&e)) return QStringLiteral("内存不足");
+    return QStringLiteral("内部错误：%1").arg(QString::fromUtf8(e.what()));
 }
 
 void reportFailure(QWidget* parent, const QString& path, const QString& reason) {
@@ -122,7 +130,7 @@ QString WorkbookExport::exportWorkbook(QWidget* payrollWindow) {
         }
     } catch (const std::exception& e) {
         reportFailure(payrollWindow, QString(),
-                      QStringLiteral("无法写入单元格：%1").arg(QString::fromUtf8(e.what())));
+                      QStringLiteral("无法写入单元格：%1").arg(reasonFor(e)));
         return {};
     }
 
@@ -136,7 +144,7 @@ QString WorkbookExport::exportWorkbook(QWidget* payrollWindow) {
     try {
         result = app.saveAs(QFile::encodeName(path).toStdString());
     } catch (const std::exception& e) {
-        reportFailure(payrollWindow, path, QString::fromUtf8(e.what()));
+        reportFailure(payrollWindow, path, reasonFor(e));
         return {};
     }
     if (!result.ok()) {
