@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QByteArray>
+#include <QGuiApplication>
 #include <QPointer>
 #include <QWebEngineProfile>
 #include <QWebEngineUrlRequestInterceptor>
@@ -20,6 +21,11 @@ namespace {
 bool& onlineFlag() {
     static bool online = true;
     return online;
+}
+
+bool& prepared() {
+    static bool done = false;
+    return done;
 }
 
 bool runningAsRoot() {
@@ -50,10 +56,7 @@ public:
     }
 };
 
-}  // namespace
-
-void WebEngineSetup::prepareProcess(int argc, char** argv) {
-    const QByteArray platform = platformName(argc, argv);
+void applyPolicy(const QByteArray& platform) {
     const QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
     WebEnginePolicy::Situation situation;
     situation.runningAsRoot = runningAsRoot();
@@ -66,6 +69,13 @@ void WebEngineSetup::prepareProcess(int argc, char** argv) {
     if (policy.disableSandbox()) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", QByteArray::fromStdString(policy.chromiumFlags()));
     onlineFlag() = policy.mayGoOnline();
+    prepared() = true;
+}
+
+}  // namespace
+
+void WebEngineSetup::prepareProcess(int argc, char** argv) {
+    applyPolicy(platformName(argc, argv));
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 }
 
@@ -76,6 +86,10 @@ void WebEngineSetup::setMayGoOnlineForTesting(bool online) { onlineFlag() = onli
 QWebEngineProfile* WebEngineSetup::profile() {
     static QPointer<QWebEngineProfile> shared;
     if (!shared) {
+        // The engine reads its environment only when it starts, so a caller
+        // that skipped prepareProcess (a test, a tool) is still made safe to
+        // run as root here.
+        if (!prepared()) applyPolicy(QGuiApplication::platformName().toLatin1());
         // No storage name: cookies and cache stay in memory, the program
         // keeps no files.
         shared = new QWebEngineProfile(qApp);
