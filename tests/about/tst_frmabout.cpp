@@ -21,6 +21,7 @@
 #include "startup/CompactLabel.h"
 #include "startup/SysInfo.h"
 #include "startup/frmAbout.h"
+#include "tests/common/RecordingLauncher.h"
 
 using lanchou::AppMessageBox;
 using lanchou::twipsRect;
@@ -28,22 +29,6 @@ using lanchou::WindowId;
 using lanchou::WindowRegistry;
 
 namespace {
-
-class RecordingLauncher : public lanchou::ProgramLauncher {
-public:
-    struct Start {
-        QString program;
-        QStringList arguments;
-        Show show;
-    };
-    bool start(const QString& program, const QStringList& arguments, Show show,
-               const QString&) override {
-        starts.append({program, arguments, show});
-        return true;
-    }
-    bool open(const QUrl&) override { return true; }
-    QList<Start> starts;
-};
 
 const QString kUnavailable = QStringLiteral("此时系统信息不可用");
 

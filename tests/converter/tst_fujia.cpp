@@ -14,7 +14,7 @@
 #include "platform/FileDialog.h"
 #include "platform/InstanceGuard.h"
 #include "startup/fujia.h"
-#include "tests/converter/RecordingLauncher.h"
+#include "tests/common/RecordingLauncher.h"
 
 using lanchou::AppMessageBox;
 using lanchou::ProgramLauncher;
