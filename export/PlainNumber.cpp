@@ -2,35 +2,49 @@
 
 #include <charconv>
 #include <cstdint>
-#include <string>
 
 namespace lanchou::xls {
 
+namespace {
+
+bool isDigit(char c) { return unsigned(c - '0') < 10u; }
+
+}  // namespace
+
 std::optional<double> PlainNumber::parse(std::string_view text) {
-    std::size_t i = 0;
-    const std::size_t n = text.size();
+    // Called for every cell of a batch workbook: one pass, no per-character
+    // state beyond the running mantissa.
+    const char* p = text.data();
+    const char* const end = p + text.size();
     bool negative = false;
-    if (i < n && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    if (p != end && (*p == '+' || *p == '-')) negative = *p++ == '-';
     // "007" is a code, not seven.
-    if (i + 1 < n && text[i] == '0' && text[i + 1] != '.') return std::nullopt;
-    std::uint64_t mantissa = 0;
-    int digits = 0, significant = 0, fractionDigits = 0;
-    bool seenPoint = false;
-    for (; i < n; ++i) {
-        const char c = text[i];
-        if (c == '.' && !seenPoint) {
-            seenPoint = true;
-            continue;
-        }
-        if (c < '0' || c > '9') return std::nullopt;
-        ++digits;
-        if (seenPoint) ++fractionDigits;
-        if (mantissa != 0 || c != '0') {
-            if (++significant > kMaxSignificantDigits) return std::nullopt;
-            mantissa = mantissa * 10 + std::uint64_t(c - '0');
-        }
+    if (end - p >= 2 && p[0] == '0' && p[1] != '.') return std::nullopt;
+    std::uint64_t mantissa = 0;  // wraps only past 19 digits, which are refused below
+    const char* const integerStart = p;
+    while (p != end && isDigit(*p)) mantissa = mantissa * 10 + std::uint64_t(*p++ - '0');
+    const char* const integerEnd = p;
+    const char* fractionStart = p;
+    if (p != end && *p == '.') {
+        fractionStart = ++p;
+        while (p != end && isDigit(*p)) mantissa = mantissa * 10 + std::uint64_t(*p++ - '0');
     }
+    if (p != end) return std::nullopt;
+    const long integerDigits = integerEnd - integerStart;
+    const long fractionDigits = p - fractionStart;
+    const long digits = integerDigits + fractionDigits;
     if (digits == 0) return std::nullopt;
+    if (digits > kMaxSignificantDigits) {
+        // Leading zeros are not significant; the integer part has at most one
+        // ("0.000123"), the fraction may have more.
+        long zeros = 0;
+        for (const char* q = integerStart; q != end; ++q) {
+            if (*q == '.') continue;
+            if (*q != '0') break;
+            ++zeros;
+        }
+        if (digits - zeros > kMaxSignificantDigits) return std::nullopt;
+    }
 
     // Both the mantissa (under 10^15) and 10^k for k <= 22 are exact doubles,
     // so one division gives the correctly rounded value.
@@ -42,10 +56,10 @@ std::optional<double> PlainNumber::parse(std::string_view text) {
         return negative ? -value : value;
     }
     // Many zeros after the point: let the library round it.
-    std::string_view body = text.front() == '+' ? text.substr(1) : text;
+    const char* const body = text.front() == '+' ? text.data() + 1 : text.data();
     double value = 0;
-    const auto [end, ec] = std::from_chars(body.data(), body.data() + body.size(), value);
-    if (ec != std::errc() || end != body.data() + body.size()) return std::nullopt;
+    const auto [stop, ec] = std::from_chars(body, end, value);
+    if (ec != std::errc() || stop != end) return std::nullopt;
     return value;
 }
 

@@ -6,9 +6,20 @@ namespace lanchou::xls {
 
 std::u16string utf8ToUtf16(std::string_view s) {
     std::u16string out;
-    out.reserve(s.size());
-    std::size_t i = 0;
+    appendUtf16(out, s);
+    return out;
+}
+
+void appendUtf16(std::u16string& out, std::string_view s) {
     const std::size_t n = s.size();
+    std::size_t i = 0;
+    // ASCII, the usual start of a text (codes, numbers), one unit a byte.
+    while (i < n && std::uint8_t(s[i]) < 0x80) ++i;
+    const std::size_t start = out.size();
+    out.resize(start + i);
+    for (std::size_t k = 0; k < i; ++k) out[start + k] = char16_t(std::uint8_t(s[k]));
+    if (i == n) return;
+    out.reserve(out.size() + (n - i));
     auto cont = [&](std::size_t at) { return at < n && (std::uint8_t(s[at]) & 0xC0) == 0x80; };
     while (i < n) {
         const std::uint8_t b = std::uint8_t(s[i]);
@@ -40,7 +51,6 @@ std::u16string utf8ToUtf16(std::string_view s) {
         }
         i += len;
     }
-    return out;
 }
 
 }  // namespace lanchou::xls

@@ -9,4 +9,7 @@ namespace lanchou::xls {
 // U+FFFD so that no input can produce an invalid string record.
 std::u16string utf8ToUtf16(std::string_view utf8);
 
+// The same, appended to `out` (no string of its own for each text).
+void appendUtf16(std::u16string& out, std::string_view utf8);
+
 }  // namespace lanchou::xls

@@ -150,18 +150,21 @@ struct SstBucket {
 // SST and its CONTINUE records; `out` starts at the stream's first byte. A string's count, flags
 // and first character never part; characters that run on start their CONTINUE with a flags byte;
 // UTF-16 never breaks inside a surrogate pair.
-void writeSst(std::string& out, const std::vector<std::u16string_view>& strings,
-              std::uint32_t textCells, std::size_t perBucket, std::vector<SstBucket>& buckets) {
+void writeSst(std::string& out, const SharedStringIndex& strings, std::uint32_t textCells,
+              std::size_t perBucket, std::vector<SstBucket>& buckets) {
     std::size_t rec = beginRecord(out, kSst);
     le32(out, textCells);
-    le32(out, std::uint32_t(strings.size()));
+    le32(out, std::uint32_t(strings.count()));
     auto bodySize = [&] { return out.size() - rec - 4; };
     auto nextRecord = [&] {
         endRecord(out, rec);
         rec = beginRecord(out, kContinue);
     };
-    for (std::size_t i = 0; i < strings.size(); ++i) {
-        const std::u16string_view s = strings[i];
+    std::u16string units;
+    for (std::size_t i = 0; i < strings.count(); ++i) {
+        units.clear();
+        appendUtf16(units, strings.key(std::uint32_t(i)));
+        const std::u16string_view s = units;
         const bool oneByte = fitsOneByte(s);
         const std::size_t unit = oneByte ? 1 : 2;
         const std::size_t need = 3 + unit * std::min<std::size_t>(s.size(), oneByte ? 1 : 2);
@@ -204,12 +207,17 @@ constexpr std::int32_t kRkMin = -(1 << 29), kRkMax = (1 << 29) - 1;
 
 std::optional<std::uint32_t> toRk(double v) {
     if (v == 0 && std::signbit(v)) return std::nullopt;
-    if (v == std::trunc(v) && v >= kRkMin && v <= kRkMax)
-        return std::uint32_t(std::int32_t(v)) << 2 | 2;
+    // Integer tests by conversion, not std::trunc: this runs for every number cell.
+    if (v >= kRkMin && v <= kRkMax) {
+        const auto whole = std::int32_t(v);
+        if (double(whole) == v) return std::uint32_t(whole) << 2 | 2;
+    }
     const double hundred = v * 100;
-    if (hundred == std::trunc(hundred) && hundred >= kRkMin && hundred <= kRkMax &&
-        double(std::int32_t(hundred)) / 100 == v)
-        return std::uint32_t(std::int32_t(hundred)) << 2 | 3;
+    if (hundred >= kRkMin && hundred <= kRkMax) {
+        const auto cents = std::int32_t(hundred);
+        if (double(cents) == hundred && double(cents) / 100 == v)
+            return std::uint32_t(cents) << 2 | 3;
+    }
     const std::uint64_t bits = std::bit_cast<std::uint64_t>(v);
     if ((bits & 0x3FFFFFFFFull) == 0) return std::uint32_t(bits >> 32);
     return std::nullopt;
@@ -248,8 +256,8 @@ int XlsWorkbook::addSheet(std::string_view name) {
 }
 
 std::size_t XlsWorkbook::encodeRunTo(const Sheet& s, unsigned char* out) {
-    if (s.run.empty()) return 0;
-    const std::size_t n = s.run.size();
+    if (s.runLength == 0) return 0;
+    const std::size_t n = s.runLength;
     const std::uint16_t row = std::uint16_t(s.runPosition >> 8);
     const std::uint16_t first = std::uint16_t(s.runPosition & 0xFF);
     std::size_t at = 0;
@@ -261,7 +269,8 @@ std::size_t XlsWorkbook::encodeRunTo(const Sheet& s, unsigned char* out) {
     put16(std::uint16_t(n == 1 ? 10 : 6 + 6 * n));
     put16(row);
     put16(first);
-    for (std::uint32_t rk : s.run) {
+    for (std::size_t k = 0; k < n; ++k) {
+        const std::uint32_t rk = s.run[k];
         put16(kCellXf);
         put16(std::uint16_t(rk & 0xFFFF));
         put16(std::uint16_t(rk >> 16));
@@ -286,18 +295,19 @@ void XlsWorkbook::appendRecord(Sheet& s, const Cell& c) {
     s.maxColumn = std::max<std::uint32_t>(s.maxColumn, column);
 
     const std::optional<std::uint32_t> rk = text ? std::nullopt : toRk(c.number);
-    if (rk && !s.run.empty() && c.position == s.runPosition + s.run.size()) {
-        s.run.push_back(*rk);  // same row, next column
+    if (rk && s.runLength != 0 && c.position == s.runPosition + s.runLength) {
+        s.run[s.runLength++] = *rk;  // same row, next column
         return;
     }
-    if (!s.run.empty()) {
+    if (s.runLength != 0) {
         unsigned char buffer[kMaxRunBytes];
         s.records.append(reinterpret_cast<const char*>(buffer), encodeRunTo(s, buffer));
-        s.run.clear();
+        s.runLength = 0;
     }
     if (rk) {
         s.runPosition = c.position;
-        s.run.push_back(*rk);
+        s.run[0] = *rk;
+        s.runLength = 1;
         return;
     }
 
@@ -361,7 +371,7 @@ void XlsWorkbook::put(int sheet, int row, int column, Kind kind, std::uint32_t s
         }
         s.cells = decodeRecords(s.records.flatten() + encodeRun(s));
         s.records.clear();
-        s.run.clear();
+        s.runLength = 0;
         s.unordered = true;
     }
     s.cells.push_back(cell);
@@ -372,12 +382,7 @@ std::uint32_t XlsWorkbook::intern(std::string_view utf8) {
     if (const std::uint32_t found = stringIndex_.find(utf8, hash);
         found != SharedStringIndex::kNotFound)
         return found;
-    const auto index = std::uint32_t(stringSpans_.size());
-    const std::u16string units = utf8ToUtf16(utf8);
-    stringSpans_.emplace_back(std::uint32_t(stringUnits_.size()), std::uint32_t(units.size()));
-    stringUnits_ += units;
-    stringIndex_.add(keyArena_.store(utf8), hash);
-    return index;
+    return stringIndex_.add(keyArena_.store(utf8), hash);
 }
 
 void XlsWorkbook::setText(int sheet, int row, int column, std::string_view utf8) {
@@ -440,7 +445,8 @@ void XlsWorkbook::write(const Sink& sink) const {
     // Globals first, in memory: the sheets' offsets are patched in once
     // every size is known, then everything goes to the sink in order.
     std::string out;
-    const std::size_t estimate = 2048 + stringSpans_.size() * 8 + 2 * stringUnits_.size();
+    // At most two bytes of UTF-16 for each byte of UTF-8.
+    const std::size_t estimate = 2048 + stringIndex_.count() * 8 + 2 * keyArena_.size();
     out.reserve(estimate + estimate / 64);
 
     // Globals.
@@ -481,13 +487,9 @@ void XlsWorkbook::write(const Sink& sink) const {
         appendShortString(out, s.name);
         endRecord(out, r);
     }
-    const std::size_t perBucket = std::max<std::size_t>(8, stringSpans_.size() / 128 + 1);
+    const std::size_t perBucket = std::max<std::size_t>(8, stringIndex_.count() / 128 + 1);
     std::vector<SstBucket> buckets;
-    std::vector<std::u16string_view> strings;
-    strings.reserve(stringSpans_.size());
-    for (const auto& [offset, length] : stringSpans_)
-        strings.push_back(std::u16string_view(stringUnits_).substr(offset, length));
-    writeSst(out, strings, textCells, perBucket, buckets);
+    writeSst(out, stringIndex_, textCells, perBucket, buckets);
     {
         const std::size_t r = beginRecord(out, kExtSst);
         le16(out, std::uint16_t(perBucket));

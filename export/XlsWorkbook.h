@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -71,7 +72,8 @@ private:
         // RK numbers side by side in one row, not yet written: they become
         // one MULRK record (6 bytes a cell instead of 14).
         std::uint32_t runPosition = 0;
-        std::vector<std::uint32_t> run;
+        std::uint32_t runLength = 0;
+        std::array<std::uint32_t, kMaxColumns> run{};
         bool unordered = false;
         std::vector<Cell> cells;  // only when unordered
     };
@@ -86,11 +88,9 @@ private:
     static std::vector<Cell> decodeRecords(const std::string& records);
 
     std::vector<Sheet> sheets_;
-    // The shared strings: UTF-16 units of all of them in one run, each string
-    // an offset and a length; the UTF-8 keys live in an arena that never
-    // moves, so the index can hold views of them.
-    std::u16string stringUnits_;
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> stringSpans_;
+    // The shared strings, as UTF-8 in an arena that never moves, so the index
+    // can hold views of them. Each is turned into UTF-16 once, when the file
+    // is written.
     ChunkedBuffer keyArena_;
     SharedStringIndex stringIndex_;  // UTF-8 text -> SST index
 };

@@ -2,7 +2,12 @@
 // and saving through the spreadsheet stand-in.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
+#include <charconv>
+#include <cstdint>
 #include <optional>
+#include <random>
 #include <set>
 #include <string>
 
@@ -44,9 +49,63 @@ INSTANTIATE_TEST_SUITE_P(
                     NumberCase{"12 ", std::nullopt}, NumberCase{"1e3", std::nullopt},
                     NumberCase{"1,000", std::nullopt}, NumberCase{"1.2.3", std::nullopt},
                     NumberCase{"--1", std::nullopt}, NumberCase{"0x10", std::nullopt},
-                    NumberCase{"inf", std::nullopt},
+                    NumberCase{"inf", std::nullopt}, NumberCase{"00.5", std::nullopt},
+                    NumberCase{"0.000000000000000000000000125", 1.25e-25},  // past 10^22
+                    NumberCase{"0.000123456789012345", 0.000123456789012345},
+                    NumberCase{"0.0001234567890123456", std::nullopt},
                     NumberCase{"１２", std::nullopt},                  // full-width digits
                     NumberCase{"110101199001011234", std::nullopt}));  // would lose digits
+
+// The rule spelled out the slow way, with the library doing the rounding.
+std::optional<double> ReferencePlainNumber(const std::string& text) {
+    std::size_t i = text.empty() || (text[0] != '+' && text[0] != '-') ? 0 : 1;
+    const std::string body = text.substr(i);
+    if (body.size() >= 2 && body[0] == '0' && body[1] != '.') return std::nullopt;
+    int points = 0, digits = 0, significant = 0;
+    for (char c : body) {
+        if (c == '.') {
+            ++points;
+        } else if (c >= '0' && c <= '9') {
+            ++digits;
+            if (significant > 0 || c != '0') ++significant;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (points > 1 || digits == 0 || significant > PlainNumber::kMaxSignificantDigits)
+        return std::nullopt;
+    double value = 0;
+    const std::string unsignedText = body;
+    std::from_chars(unsignedText.data(), unsignedText.data() + unsignedText.size(), value);
+    return text[0] == '-' ? -value : value;
+}
+
+TEST(PlainNumber, AgreesWithTheSlowRuleOnRandomTexts) {
+    std::mt19937 random(20261212);
+    const std::string alphabet = "0000123456789..+-e ";
+    for (int round = 0; round < 200000; ++round) {
+        std::string text;
+        const int length = int(random() % 26);
+        for (int k = 0; k < length; ++k) text += alphabet[random() % alphabet.size()];
+        if (round % 2 == 0) {  // mostly well-formed: digits with at most one point
+            text.erase(std::remove_if(text.begin(), text.end(),
+                                      [](char c) {
+                                          return c == '+' || c == '-' || c == 'e' || c == ' ' ||
+                                                 c == '.';
+                                      }),
+                       text.end());
+            if (!text.empty() && random() % 2) text.insert(random() % text.size(), ".");
+            if (random() % 4 == 0) text.insert(0, random() % 2 ? "-" : "+");
+        }
+        const std::optional<double> got = PlainNumber::parse(text);
+        const std::optional<double> want = ReferencePlainNumber(text);
+        ASSERT_EQ(got.has_value(), want.has_value()) << '"' << text << '"';
+        if (got) {
+            ASSERT_EQ(std::bit_cast<std::uint64_t>(*got), std::bit_cast<std::uint64_t>(*want))
+                << '"' << text << '"';
+        }
+    }
+}
 
 TEST(PayrollWorkbookLayout, FiftySevenCellsRowByRowWithoutTheWorkingDays) {
     const auto& cells = PayrollWorkbookLayout::cells();
