@@ -17,13 +17,14 @@ namespace lanchou::xls {
 
 // An append-only byte buffer in chunks: growing it never moves what is
 // already written, which matters for sheets of millions of cells. Chunks
-// start small (a 57-cell sheet needs one of 4 KB) and double up to 2 MB;
-// full-size chunks are aligned huge pages on Linux, so filling a large
-// sheet takes one page fault per 2 MB instead of one per 4 KB.
+// start small (a 57-cell sheet needs one of 4 KB) and double up to 64 KB,
+// then are 2 MB: aligned huge pages on Linux, so filling a large sheet takes
+// one page fault per 2 MB instead of one per 4 KB.
 class ChunkedBuffer {
 public:
     static constexpr std::size_t kFirstChunk = 4 * 1024;
     static constexpr std::size_t kMaxChunk = 2 * 1024 * 1024;
+    static constexpr std::size_t kSmallLimit = 64 * 1024;
 
     void append(const char* data, std::size_t n) {
         while (n > 0) {
@@ -95,7 +96,11 @@ private:
             chunks_.back().filled = used_;
             full_ += used_;
         }
-        const std::size_t capacity = std::max(atLeast, std::clamp(full_, kFirstChunk, kMaxChunk));
+        // Past kSmallLimit the buffer is clearly a large one: go straight to
+        // huge-page chunks rather than faulting in a megabyte of small pages.
+        std::size_t capacity = std::clamp(full_, kFirstChunk, kMaxChunk);
+        if (full_ >= kSmallLimit) capacity = kMaxChunk;
+        capacity = std::max(atLeast, capacity);
         char* bytes = nullptr;
         if (capacity == kMaxChunk) {
             bytes = static_cast<char*>(std::aligned_alloc(kMaxChunk, kMaxChunk));

@@ -94,6 +94,9 @@ private:
         Table old = std::move(slots_);
         const std::size_t oldSize = size_;
         size_ = oldSize == 0 ? 1024 : 2 * oldSize;
+        // A table past 256 KB belongs to a large workbook: skip to huge pages.
+        constexpr std::size_t kHugeSlots = 2 * 1024 * 1024 / sizeof(Slot);
+        if (size_ * sizeof(Slot) >= 256 * 1024 && size_ < kHugeSlots) size_ = kHugeSlots;
         slots_ = allocate(size_);
         for (std::size_t i = 0; i < oldSize; ++i)
             if (old[i].number != 0) place(old[i]);
