@@ -39,8 +39,9 @@ void XlsRowWriter::put(int row, std::span<const std::string_view> cells, bool nu
         const std::string_view text = cells[c];
         if (text.empty()) continue;
         if (numbers) {
-            if (const std::optional<double> n = xls::PlainNumber::parse(text)) {
-                book_.setNumber(sheet_, row, int(c), *n);
+            if (const std::optional<xls::PlainNumber::Decimal> n =
+                    xls::PlainNumber::parseDecimal(text)) {
+                book_.setDecimal(sheet_, row, int(c), *n);
                 continue;
             }
         }

@@ -12,6 +12,24 @@ bool isDigit(char c) { return unsigned(c - '0') < 10u; }
 }  // namespace
 
 std::optional<double> PlainNumber::parse(std::string_view text) {
+    const std::optional<Decimal> d = parseDecimal(text);
+    if (!d) return std::nullopt;
+    return d->value();
+}
+
+double PlainNumber::Decimal::value() const {
+    // Both the mantissa (under 10^15) and 10^k for k <= 22 are exact doubles,
+    // so one division gives the correctly rounded value.
+    static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                              1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                              1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (fractionDigits > 22) return slowValue;
+    const double v =
+        fractionDigits == 0 ? double(mantissa) : double(mantissa) / kPowersOfTen[fractionDigits];
+    return negative ? -v : v;
+}
+
+std::optional<PlainNumber::Decimal> PlainNumber::parseDecimal(std::string_view text) {
     // Called for every cell of a batch workbook: one pass, no per-character
     // state beyond the running mantissa.
     const char* p = text.data();
@@ -46,21 +64,13 @@ std::optional<double> PlainNumber::parse(std::string_view text) {
         if (digits - zeros > kMaxSignificantDigits) return std::nullopt;
     }
 
-    // Both the mantissa (under 10^15) and 10^k for k <= 22 are exact doubles,
-    // so one division gives the correctly rounded value.
-    static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                              1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                              1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-    if (fractionDigits <= 22) {
-        const double value = double(mantissa) / kPowersOfTen[fractionDigits];
-        return negative ? -value : value;
-    }
+    Decimal d{mantissa, int(fractionDigits), negative, 0};
+    if (fractionDigits <= 22) return d;
     // Many zeros after the point: let the library round it.
     const char* const body = text.front() == '+' ? text.data() + 1 : text.data();
-    double value = 0;
-    const auto [stop, ec] = std::from_chars(body, end, value);
+    const auto [stop, ec] = std::from_chars(body, end, d.slowValue);
     if (ec != std::errc() || stop != end) return std::nullopt;
-    return value;
+    return d;
 }
 
 }  // namespace lanchou::xls

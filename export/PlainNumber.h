@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -14,7 +15,19 @@ class PlainNumber {
 public:
     static constexpr int kMaxSignificantDigits = 15;
 
+    // The text's digits as written: value = ±mantissa / 10^fractionDigits.
+    // A writer can store "8103.80" as 810380 hundredths without any
+    // floating-point division.
+    struct Decimal {
+        std::uint64_t mantissa;  // under 10^15
+        int fractionDigits;
+        bool negative;
+        double slowValue;  // only when fractionDigits > 22
+        double value() const;
+    };
+
     static std::optional<double> parse(std::string_view text);
+    static std::optional<Decimal> parseDecimal(std::string_view text);
 };
 
 }  // namespace lanchou::xls

@@ -284,32 +284,45 @@ std::string XlsWorkbook::encodeRun(const Sheet& s) {
     return std::string(reinterpret_cast<const char*>(buffer), encodeRunTo(s, buffer));
 }
 
+void XlsWorkbook::noteCell(Sheet& s, std::uint32_t position) {
+    if (!s.hasCells) s.firstPosition = position;
+    s.hasCells = true;
+    s.lastPosition = position;
+    const std::uint32_t column = position & 0xFF;
+    s.minColumn = std::min(s.minColumn, column);
+    s.maxColumn = std::max(s.maxColumn, column);
+}
+
+void XlsWorkbook::flushRun(Sheet& s) {
+    if (s.runLength == 0) return;
+    unsigned char buffer[kMaxRunBytes];
+    s.records.append(reinterpret_cast<const char*>(buffer), encodeRunTo(s, buffer));
+    s.runLength = 0;
+}
+
+void XlsWorkbook::appendRk(Sheet& s, std::uint32_t position, std::uint32_t rk) {
+    if (s.runLength != 0 && position == s.runPosition + s.runLength) {
+        s.run[s.runLength++] = rk;  // same row, next column
+        return;
+    }
+    flushRun(s);
+    s.runPosition = position;
+    s.run[0] = rk;
+    s.runLength = 1;
+}
+
 void XlsWorkbook::appendRecord(Sheet& s, const Cell& c) {
     const bool text = c.kind == Kind::Text;
     const std::uint16_t row = std::uint16_t(c.position >> 8);
     const std::uint16_t column = std::uint16_t(c.position & 0xFF);
-    if (!s.hasCells) s.firstPosition = c.position;
-    s.hasCells = true;
-    s.lastPosition = c.position;
-    s.minColumn = std::min<std::uint32_t>(s.minColumn, column);
-    s.maxColumn = std::max<std::uint32_t>(s.maxColumn, column);
-
-    const std::optional<std::uint32_t> rk = text ? std::nullopt : toRk(c.number);
-    if (rk && s.runLength != 0 && c.position == s.runPosition + s.runLength) {
-        s.run[s.runLength++] = *rk;  // same row, next column
-        return;
+    noteCell(s, c.position);
+    if (!text) {
+        if (const std::optional<std::uint32_t> rk = toRk(c.number)) {
+            appendRk(s, c.position, *rk);
+            return;
+        }
     }
-    if (s.runLength != 0) {
-        unsigned char buffer[kMaxRunBytes];
-        s.records.append(reinterpret_cast<const char*>(buffer), encodeRunTo(s, buffer));
-        s.runLength = 0;
-    }
-    if (rk) {
-        s.runPosition = c.position;
-        s.run[0] = *rk;
-        s.runLength = 1;
-        return;
-    }
+    flushRun(s);
 
     // Header and body in one block: LABELSST 14 bytes, NUMBER 18.
     unsigned char rec[18];
@@ -399,6 +412,37 @@ void XlsWorkbook::setText(int sheet, int row, int column, std::string_view utf8)
 void XlsWorkbook::setNumber(int sheet, int row, int column, double value) {
     if (!std::isfinite(value)) throw std::invalid_argument("a cell cannot hold NaN or infinity");
     put(sheet, row, column, Kind::Number, 0, value);
+}
+
+void XlsWorkbook::setDecimal(int sheet, int row, int column, const PlainNumber::Decimal& number) {
+    // Whole numbers and whole hundredths within RK range go to RK straight
+    // from the digits. Exact: the cell's value is the correctly rounded
+    // quotient cents / 100, and a reader computes just that from the RK.
+    std::optional<std::uint32_t> rk;
+    if (number.fractionDigits <= 2 && number.mantissa <= std::uint64_t(kRkMax) + 1 &&
+        (number.mantissa != 0 || !number.negative)) {
+        const auto cents = std::int64_t(number.mantissa * (number.fractionDigits == 0   ? 100
+                                                           : number.fractionDigits == 1 ? 10
+                                                                                        : 1));
+        const std::int64_t signedCents = number.negative ? -cents : cents;
+        if (signedCents % 100 == 0) {
+            const std::int64_t whole = signedCents / 100;
+            if (whole >= kRkMin && whole <= kRkMax)
+                rk = std::uint32_t(std::int32_t(whole)) << 2 | 2;
+        } else if (signedCents >= kRkMin && signedCents <= kRkMax) {
+            rk = std::uint32_t(std::int32_t(signedCents)) << 2 | 3;
+        }
+    }
+    if (!rk) return setNumber(sheet, row, column, number.value());
+    if (sheet < 0 || sheet >= sheetCount()) throw std::out_of_range("no such sheet");
+    if (row < 0 || row >= kMaxRows || column < 0 || column >= kMaxColumns)
+        throw std::out_of_range("cell outside the sheet");
+    Sheet& s = sheets_[std::size_t(sheet)];
+    const std::uint32_t position = std::uint32_t(row) << 8 | std::uint32_t(column);
+    if (s.unordered || (s.hasCells && position <= s.lastPosition))
+        return setNumber(sheet, row, column, number.value());
+    noteCell(s, position);
+    appendRk(s, position, *rk);
 }
 
 void XlsWorkbook::clearCell(int sheet, int row, int column) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "export/ChunkedBuffer.h"
+#include "export/PlainNumber.h"
 #include "export/SharedStringIndex.h"
 
 namespace lanchou::xls {
@@ -40,6 +41,9 @@ public:
     // over kMaxTextLength, std::invalid_argument for NaN or infinity.
     void setText(int sheet, int row, int column, std::string_view utf8);
     void setNumber(int sheet, int row, int column, double value);
+    // The same for a number read by PlainNumber: the same cell value, but a
+    // value in whole hundredths is stored without floating-point arithmetic.
+    void setDecimal(int sheet, int row, int column, const PlainNumber::Decimal& number);
     void clearCell(int sheet, int row, int column);
 
     // The whole .xls file, as one string or piece by piece to `sink` (which
@@ -81,6 +85,9 @@ private:
     void put(int sheet, int row, int column, Kind kind, std::uint32_t sst, double number);
     std::uint32_t intern(std::string_view utf8);
     static void appendRecord(Sheet& s, const Cell& cell);
+    static void noteCell(Sheet& s, std::uint32_t position);
+    static void appendRk(Sheet& s, std::uint32_t position, std::uint32_t rk);
+    static void flushRun(Sheet& s);
     // A MULRK of a whole row: header, row, first column, 256 cells, last column.
     static constexpr std::size_t kMaxRunBytes = 4 + 4 + 6 * kMaxColumns + 2;
     static std::size_t encodeRunTo(const Sheet& s, unsigned char* out);

@@ -51,6 +51,38 @@ TEST(XlsRowWriter, HeaderThenRowsWithNumbersAndTexts) {
     }
 }
 
+// Numbers in whole hundredths are stored from their digits; each must read
+// back as exactly the double the text denotes, at the RK limits as well.
+TEST(XlsRowWriter, NumbersReadBackExactlyAsTheirTexts) {
+    const std::vector<std::string> texts{
+        "0.07",       "-0.07",      "1.1",         "8103.80",      "-5.00",     "0.5",
+        "5368709.11", "5368709.12", "-5368709.12", "-5368709.13",  "536870911", "536870912",
+        "-536870912", "-536870913", "0.01",        "99.99",        "0.10",      "-0",
+        "-0.00",      "0.001",      "123456.789",  "1234567890.12"};
+    StringSink sink;
+    XlsRowWriter writer(sink);
+    writer.header(Row{"n"});
+    for (const std::string& t : texts) writer.row(Row{t, t});  // a lone RK and a MULRK pair
+    writer.finish();
+
+    TempFolder dir;
+    const std::string path = dir.file("numbers.xls");
+    TempFolder::writeAll(path, sink.bytes);
+    std::map<XlsReadBack::Key, XlsReadBack::Cell> want{{{0, 0, 0}, XlsReadBack::text("n")}};
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        for (int c = 0; c < 2; ++c)
+            want[{0, int(i) + 1, c}] = XlsReadBack::number(std::strtod(texts[i].c_str(), nullptr));
+    for (const XlsReadBack& read : {XlsReadBack::withFreexl(path), XlsReadBack::withXlrd(path)}) {
+        ASSERT_TRUE(read.ok) << read.error;
+        for (const auto& [key, cell] : want) {
+            const auto got = read.cells.find(key);
+            ASSERT_NE(got, read.cells.end()) << "row " << std::get<1>(key);
+            EXPECT_EQ(got->second, cell) << texts[std::size_t(std::get<1>(key) - 1)];
+        }
+        EXPECT_EQ(read.cells.size(), want.size());
+    }
+}
+
 TEST(XlsRowWriter, MoreRowsThanASheetHoldsContinueOnTheNextSheet) {
     constexpr int kRows = 70000;
     StringSink sink;
