@@ -3,18 +3,19 @@
 #include <string>
 
 #include "cli/ByteSink.h"
+#include "export/AtomicFileWriter.h"
 
 namespace lanchou::batch {
 
 // A file that appears at its path complete or not at all. Bytes go to a
 // temporary file in the same folder; commit() syncs it to disk and renames it
 // over the path. Destroyed without commit(), the temporary file is removed and
-// whatever stood at the path before is left as it was.
+// whatever stood at the path before is left as it was. A ByteSink over the
+// writer the Save button uses too, with failures as exceptions.
 class AtomicFile : public ByteSink {
 public:
     // Throws std::system_error naming the path when the folder is not writable.
     explicit AtomicFile(std::string path);
-    ~AtomicFile() override;
     AtomicFile(const AtomicFile&) = delete;
     AtomicFile& operator=(const AtomicFile&) = delete;
 
@@ -22,15 +23,10 @@ public:
     // Throws std::system_error; the old file is then still in place.
     void commit();
 
-    const std::string& path() const { return path_; }
+    const std::string& path() const { return file_.path(); }
 
 private:
-    void discard() noexcept;
-
-    std::string path_;
-    std::string tempPath_;
-    int fd_ = -1;
-    bool committed_ = false;
+    xls::AtomicFileWriter file_;
 };
 
 }  // namespace lanchou::batch

@@ -5,8 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
-#include <cstdlib>
 #include <vector>
 
 namespace lanchou::xls {
@@ -23,47 +21,87 @@ mode_t targetMode(const std::string& path) {
     return 0666 & ~mask;
 }
 
+std::string folderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
 }  // namespace
 
 AtomicFileWriter::Result AtomicFileWriter::write(const std::string& path, std::string_view bytes) {
-    const std::size_t slash = path.rfind('/');
-    const std::string folder =
-        slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-    std::string tmpl = folder + ".lanchou-save-XXXXXX";
-    std::vector<char> name(tmpl.begin(), tmpl.end());
+    AtomicFileWriter file(path);
+    if (!file.status().ok()) return file.status();
+    if (const Result r = file.append(bytes.data(), bytes.size()); !r.ok()) return r;
+    return file.commit();
+}
+
+AtomicFileWriter::AtomicFileWriter(std::string path) : path_(std::move(path)) {
+    const std::size_t slash = path_.rfind('/');
+    const std::string prefix = slash == std::string::npos ? "" : path_.substr(0, slash + 1);
+    const std::string base = slash == std::string::npos ? path_ : path_.substr(slash + 1);
+    const std::string pattern = prefix + "." + base + ".tmpXXXXXX";
+    std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
+    fd_ = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd_ < 0) {
+        status_ = {Step::CreateTemporary, errno};
+        return;
+    }
+    tempPath_.assign(name.data());
+}
 
-    const int fd = ::mkstemp(name.data());
-    if (fd < 0) return {Step::CreateTemporary, errno};
-    auto fail = [&](Step step) {
-        const int err = errno;
-        ::close(fd);
-        ::unlink(name.data());
-        return Result{step, err};
-    };
+AtomicFileWriter::~AtomicFileWriter() {
+    if (!committed_) discard();
+}
 
-    ::fchmod(fd, targetMode(path));
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
+void AtomicFileWriter::discard() noexcept {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    if (!tempPath_.empty()) ::unlink(tempPath_.c_str());
+    tempPath_.clear();
+}
+
+AtomicFileWriter::Result AtomicFileWriter::fail(Step step) {
+    status_ = {step, errno};
+    discard();
+    return status_;
+}
+
+AtomicFileWriter::Result AtomicFileWriter::append(const char* data, std::size_t n) {
+    if (!status_.ok() || committed_) return status_;
+    while (n > 0) {
+        const ssize_t put = ::write(fd_, data, n);
+        if (put < 0) {
             if (errno == EINTR) continue;
             return fail(Step::Write);
         }
-        done += std::size_t(n);
+        data += put;
+        n -= std::size_t(put);
     }
-    if (::fdatasync(fd) != 0) return fail(Step::Flush);
-    if (::close(fd) != 0) {
-        const int err = errno;
-        ::unlink(name.data());
-        return {Step::Flush, err};
+    return status_;
+}
+
+AtomicFileWriter::Result AtomicFileWriter::commit() {
+    if (!status_.ok() || committed_) return status_;
+    // mkstemp makes the file private; give it the mode the old file had, or
+    // the usual one for a new file.
+    if (::fchmod(fd_, targetMode(path_)) != 0) return fail(Step::Permissions);
+    if (::fsync(fd_) != 0) return fail(Step::Flush);
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0) return fail(Step::Flush);
+    if (::rename(tempPath_.c_str(), path_.c_str()) != 0) return fail(Step::Rename);
+    committed_ = true;
+    tempPath_.clear();
+    // Make the rename itself durable.
+    const int dir = ::open(folderOf(path_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
     }
-    if (::rename(name.data(), path.c_str()) != 0) {
-        const int err = errno;
-        ::unlink(name.data());
-        return {Step::Rename, err};
-    }
-    return {};
+    return status_;
 }
 
 }  // namespace lanchou::xls
