@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTimer>
-#include <QWebEnginePage>
 #include <QWindow>
 #include <cstdio>
 #include <ctime>
@@ -11,7 +10,6 @@
 #include "app/AllWindows.h"
 #include "app/Shell.h"
 #include "app/WindowRegistry.h"
-#include "startup/NoticePage.h"
 #include "startup/WebEngineSetup.h"
 #include "startup/gengxinggonggao.h"
 #include "startup/huanying.h"
@@ -28,6 +26,8 @@ double realtimeMs() {
 }
 
 class Probe : public QObject {
+    Q_OBJECT
+
 public:
     double launchMs = 0;  // wall clock when the script started the process
     double mainEntered = -1, appMade = -1, splashLoaded = -1;
@@ -71,14 +71,20 @@ public:
             noticeShown = now;
             connect(notice, &gengxinggonggao::pageStarted, this, [this, notice] {
                 pageStarted = realtimeMs();
-                connect(notice->page(), &QWebEnginePage::loadFinished, this, [this](bool) {
-                    if (pageLoaded < 0) pageLoaded = realtimeMs();
-                });
+                // Like the program, the probe does not link the web engine.
+                if (notice->page())
+                    connect(notice->page(), SIGNAL(loadFinished(bool)), this, SLOT(pageFinished()));
             });
         }
         return false;
     }
 
+public slots:
+    void pageFinished() {
+        if (pageLoaded < 0) pageLoaded = realtimeMs();
+    }
+
+public:
     void report() const {
         auto after = [this](double t) { return t < 0 || tick < 0 ? -1.0 : t - tick; };
         std::printf("launch_to_main_ms %.1f\n", mainEntered - launchMs);
@@ -108,6 +114,11 @@ int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     const double made = realtimeMs();
     QApplication::setQuitOnLastWindowClosed(false);
+#ifdef LANCHOU_APP_DIR
+    // The pictures and the web engine plug-in lie beside the program.
+    lanchou::Shell::setProgramFolder(QStringLiteral(LANCHOU_APP_DIR));
+    lanchou::WebEngineSetup::setPluginFolder(QStringLiteral(LANCHOU_APP_DIR));
+#endif
     Probe probe;
     probe.launchMs = launch;
     probe.mainEntered = entered;
@@ -125,3 +136,5 @@ int main(int argc, char* argv[]) {
     });
     return QApplication::exec();
 }
+
+#include "StartupProbe.moc"

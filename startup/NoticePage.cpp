@@ -2,7 +2,7 @@
 
 #include <QWebEngineSettings>
 
-#include "app/AppInfo.h"
+#include "startup/NoticeAddress.h"
 #include "startup/WebEnginePolicy.h"
 
 namespace lanchou {
@@ -20,22 +20,15 @@ NoticePage::NoticePage(QWebEngineProfile* profile, QObject* parent)
     connect(this, &QWebEnginePage::loadFinished, this, &NoticePage::onLoadFinished);
 }
 
-QUrl NoticePage::remoteUrl() {
-    // The address is kept without a scheme; it is only ever fetched over TLS.
-    return QUrl(QStringLiteral("https://") + QString::fromUtf8(app::kUpdateNoticeAddress));
-}
-
-QUrl NoticePage::localUrl() { return QUrl(QStringLiteral("qrc:/lanchou/notice/gonggao.html")); }
-
 void NoticePage::openNotice(bool online) {
     online_ = online;
-    setUrl(online ? remoteUrl() : localUrl());
+    setUrl(online ? NoticeAddress::remote() : NoticeAddress::local());
 }
 
 void NoticePage::onLoadFinished(bool ok) {
     // Only the notice itself falls back; a link that fails later, or the
     // bundled page, is left as the engine shows it.
-    if (!ok && requestedUrl() == remoteUrl()) setUrl(localUrl());
+    if (!ok && requestedUrl() == NoticeAddress::remote()) setUrl(NoticeAddress::local());
 }
 
 QWebEnginePage* NoticePage::createWindow(WebWindowType) { return nullptr; }

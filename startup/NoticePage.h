@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QUrl>
 #include <QWebEnginePage>
 
 namespace lanchou {
@@ -14,11 +13,6 @@ class NoticePage : public QWebEnginePage {
 
 public:
     explicit NoticePage(QWebEngineProfile* profile, QObject* parent = nullptr);
-
-    // The notice on our site: the stored address, always over https.
-    static QUrl remoteUrl();
-    // The notice bundled with the program.
-    static QUrl localUrl();
 
     // Starts loading the notice; returns at once.
     void openNotice(bool online);

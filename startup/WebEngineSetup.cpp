@@ -1,18 +1,24 @@
 #include "startup/WebEngineSetup.h"
 
-#include <QApplication>
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QGuiApplication>
-#include <QPointer>
-#include <QWebEngineProfile>
-#include <QWebEngineUrlRequestInterceptor>
+#include <QOpenGLContext>
+#include <QPluginLoader>
 #include <cstring>
 
+#include "startup/NoticeEngine.h"
 #include "startup/WebEnginePolicy.h"
 
 #if defined(__unix__)
 #include <unistd.h>
 #endif
+
+// Qt's global shared OpenGL context, as Qt WebEngine itself reaches it.
+QT_BEGIN_NAMESPACE
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext* context);
+Q_GUI_EXPORT QOpenGLContext* qt_gl_global_share_context();
+QT_END_NAMESPACE
 
 namespace lanchou {
 
@@ -26,6 +32,11 @@ bool& onlineFlag() {
 bool& prepared() {
     static bool done = false;
     return done;
+}
+
+QString& pluginFolderOverride() {
+    static QString folder;
+    return folder;
 }
 
 bool runningAsRoot() {
@@ -44,18 +55,6 @@ QByteArray platformName(int argc, char** argv) {
     return qgetenv("QT_QPA_PLATFORM");
 }
 
-// Every request of every page goes through here, sub-resources included.
-class RequestFilter : public QWebEngineUrlRequestInterceptor {
-public:
-    using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
-    void interceptRequest(QWebEngineUrlRequestInfo& info) override {
-        const QByteArray scheme = info.requestUrl().scheme().toLatin1();
-        if (!WebEnginePolicy::mayLoad(std::string_view(scheme.constData(), scheme.size()),
-                                      WebEngineSetup::mayGoOnline()))
-            info.block(true);
-    }
-};
-
 void applyPolicy(const QByteArray& platform) {
     const QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
     WebEnginePolicy::Situation situation;
@@ -72,32 +71,74 @@ void applyPolicy(const QByteArray& platform) {
     prepared() = true;
 }
 
+QOpenGLContext*& ownShareContext() {
+    static QOpenGLContext* context = nullptr;
+    return context;
+}
+
+void dropShareContext() {
+    if (qt_gl_global_share_context() == ownShareContext()) qt_gl_set_global_share_context(nullptr);
+    delete ownShareContext();
+    ownShareContext() = nullptr;
+}
+
+// Qt WebEngine draws through Qt's global shared OpenGL context and crashes
+// without one. Qt makes it at start-up when a program links Qt WebEngine,
+// which on a software renderer costs more than the rest of the start; made
+// here, it is paid behind the splash. Where there is no OpenGL (offscreen,
+// no display) creating it fails and the engine draws in software, but it
+// still needs the context object, just as Qt's start-up leaves it.
+void provideShareContext() {
+    if (qt_gl_global_share_context()) return;  // made by Qt at start-up
+    auto* context = new QOpenGLContext;
+    context->setFormat(QSurfaceFormat::defaultFormat());
+    context->create();
+    ownShareContext() = context;
+    qt_gl_set_global_share_context(context);
+    // Post-routines run last registered first: the engine, loaded after this,
+    // is shut down before its context goes.
+    qAddPostRoutine(dropShareContext);
+}
+
 }  // namespace
 
 void WebEngineSetup::prepareProcess(int argc, char** argv) {
     applyPolicy(platformName(argc, argv));
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 }
 
 bool WebEngineSetup::mayGoOnline() { return onlineFlag(); }
 
 void WebEngineSetup::setMayGoOnlineForTesting(bool online) { onlineFlag() = online; }
 
-QWebEngineProfile* WebEngineSetup::profile() {
-    static QPointer<QWebEngineProfile> shared;
-    if (!shared) {
-        // The engine reads its environment only when it starts, so a caller
-        // that skipped prepareProcess (a test, a tool) is still made safe to
-        // run as root here.
-        if (!prepared()) applyPolicy(QGuiApplication::platformName().toLatin1());
-        // No storage name: cookies and cache stay in memory, the program
-        // keeps no files.
-        shared = new QWebEngineProfile(qApp);
-        shared->setUrlRequestInterceptor(new RequestFilter(shared));
-        shared->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
-        shared->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
-    }
-    return shared;
+QString WebEngineSetup::pluginFolder() {
+    if (!pluginFolderOverride().isEmpty()) return pluginFolderOverride();
+    return QCoreApplication::applicationDirPath();
+}
+
+void WebEngineSetup::setPluginFolder(const QString& folder) { pluginFolderOverride() = folder; }
+
+NoticeEngine* WebEngineSetup::engine() {
+    static NoticeEngine* loaded = nullptr;
+    static bool tried = false;
+    if (tried) return loaded;
+    tried = true;
+    // The engine reads its environment only when it starts, so a caller
+    // that skipped prepareProcess (a test, a tool) is still made safe to run
+    // as root here.
+    if (!prepared()) applyPolicy(QGuiApplication::platformName().toLatin1());
+    provideShareContext();
+    QPluginLoader loader(pluginFolder() + QStringLiteral("/lanchou_notice_engine"));
+    // The engine's threads outlive any wish to unload it.
+    loader.setLoadHints(QLibrary::PreventUnloadHint);
+    loaded = qobject_cast<NoticeEngine*>(loader.instance());
+    if (!loaded)
+        qWarning("The web engine for the update notice is not available: %s",
+                 qPrintable(loader.errorString()));
+    return loaded;
+}
+
+void WebEngineSetup::warmUp() {
+    if (NoticeEngine* e = engine()) e->start();
 }
 
 }  // namespace lanchou

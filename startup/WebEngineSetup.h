@@ -1,27 +1,33 @@
 #pragma once
 
-class QWebEngineProfile;
+#include <QString>
 
 namespace lanchou {
 
+class NoticeEngine;
+
 // Process-wide set-up of the embedded web engine, shared by the program and
-// the window tests.
+// the window tests. The engine itself is a plug-in (NoticeEngine), so the
+// program starts without loading Qt WebEngine or making an OpenGL context.
 class WebEngineSetup {
 public:
-    // Must run before the QApplication exists: sandbox, Chromium flags and
-    // the shared OpenGL contexts that Qt WebEngine needs.
+    // Must run before the QApplication exists: sandbox and Chromium flags.
     static void prepareProcess(int argc, char** argv);
 
     // Whether remote pages may be shown (decided by prepareProcess).
     static bool mayGoOnline();
     static void setMayGoOnlineForTesting(bool online);
 
-    // The one private, in-memory profile of the program's web views, with
-    // requests filtered. Created on first use; starting it is what makes the
-    // engine's first use slow.
-    static QWebEngineProfile* profile();
-    // Starts the engine ahead of need.
-    static void warmUp() { profile(); }
+    // The engine, loaded on first use from the program's folder; null when
+    // the plug-in cannot be loaded. Loading it and starting it are what make
+    // the engine's first use slow.
+    static NoticeEngine* engine();
+    // Loads and starts the engine ahead of need.
+    static void warmUp();
+
+    // Where the plug-in is looked for; the program's own folder by default.
+    static QString pluginFolder();
+    static void setPluginFolder(const QString& folder);
 };
 
 }  // namespace lanchou

@@ -1,12 +1,13 @@
 #include "startup/gengxinggonggao.h"
 
-#include <QWebEngineView>
+#include <QTextBrowser>
 
 #include "app/Shell.h"
 #include "app/Twips.h"
 #include "app/WindowRegistry.h"
 #include "startup/NoTaskbarEntry.h"
-#include "startup/NoticePage.h"
+#include "startup/NoticeAddress.h"
+#include "startup/NoticeEngine.h"
 #include "startup/WebEngineSetup.h"
 #include "startup/WhenOnScreen.h"
 
@@ -18,11 +19,22 @@ namespace {
 // Upper bound on how long the page waits for the windows to appear.
 constexpr int kPageWaitLimitMs = 250;
 
+QWidget* makeView(QWidget* parent) {
+    if (lanchou::NoticeEngine* engine = lanchou::WebEngineSetup::engine())
+        return engine->createView(parent);
+    // Without the web engine (a broken installation) the bundled notice is
+    // still shown, as plain rich text.
+    auto* text = new QTextBrowser(parent);
+    text->setOpenLinks(false);
+    text->setFrameShape(QFrame::NoFrame);
+    text->setSource(lanchou::NoticeAddress::local());
+    return text;
+}
+
 }  // namespace
 
 gengxinggonggao::gengxinggonggao(QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
-      WebBrowser1_(new QWebEngineView(this)) {
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), WebBrowser1_(makeView(this)) {
     setObjectName(QStringLiteral("gengxinggonggao"));
     setWindowTitle(QStringLiteral("Form1"));
     setWindowIcon(lanchou::Shell::icon());
@@ -48,9 +60,8 @@ gengxinggonggao::gengxinggonggao(QWidget* parent)
 
 void gengxinggonggao::startPage() {
     const bool wasActive = isActiveWindow();
-    page_ = new lanchou::NoticePage(lanchou::WebEngineSetup::profile(), WebBrowser1_);
-    WebBrowser1_->setPage(page_);
-    page_->openNotice(lanchou::WebEngineSetup::mayGoOnline());
+    if (lanchou::NoticeEngine* engine = lanchou::WebEngineSetup::engine())
+        page_ = engine->openNotice(WebBrowser1_, lanchou::WebEngineSetup::mayGoOnline());
     // Showing the view turns this into an OpenGL window, which Qt does by
     // making a new native window; keep it in front as before.
     WebBrowser1_->show();

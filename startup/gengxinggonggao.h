@@ -2,12 +2,6 @@
 
 #include <QWidget>
 
-class QWebEngineView;
-
-namespace lanchou {
-class NoticePage;
-}
-
 // The update-notice window: a borderless window filled by a web view with
 // our notice page.
 class gengxinggonggao : public QWidget {
@@ -16,9 +10,12 @@ class gengxinggonggao : public QWidget {
 public:
     explicit gengxinggonggao(QWidget* parent = nullptr);
 
-    QWebEngineView* WebBrowser1() const { return WebBrowser1_; }
-    // Null until the page has been started (see the constructor).
-    lanchou::NoticePage* page() const { return page_; }
+    // A QWebEngineView; a plain text view of the bundled notice when the
+    // web engine cannot be loaded.
+    QWidget* WebBrowser1() const { return WebBrowser1_; }
+    // The web page (a QWebEnginePage); null until it has been started (see
+    // the constructor), and without the web engine.
+    QObject* page() const { return page_; }
 
 signals:
     void pageStarted();
@@ -26,6 +23,6 @@ signals:
 private:
     void startPage();
 
-    QWebEngineView* WebBrowser1_;
-    lanchou::NoticePage* page_ = nullptr;
+    QWidget* WebBrowser1_;
+    QObject* page_ = nullptr;
 };

@@ -1,7 +1,10 @@
 // A program or test that never calls WebEngineSetup::prepareProcess must still
 // be able to show the notice: as root, Chromium would otherwise end the process.
+// Like the program, this test does not link Qt WebEngine: the notice loads it
+// as a plug-in once the application is running.
 #include <QApplication>
-#include <QWebEnginePage>
+#include <QFile>
+#include <QOpenGLContext>
 #include <QtTest>
 
 #include "app/AllWindows.h"
@@ -9,7 +12,7 @@
 #include "app/WindowRegistry.h"
 #include "platform/AppMessageBox.h"
 #include "platform/FileDialog.h"
-#include "startup/NoticePage.h"
+#include "startup/NoticeAddress.h"
 #include "startup/WebEngineSetup.h"
 #include "startup/gengxinggonggao.h"
 
@@ -20,6 +23,17 @@
 using lanchou::WindowId;
 using lanchou::WindowRegistry;
 
+namespace {
+
+// Whether a library whose file name holds `name` is mapped into this process.
+bool libraryLoaded(const QByteArray& name) {
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly)) return false;
+    return maps.readAll().contains(name);
+}
+
+}  // namespace
+
 class tst_NoticeUnprepared : public QObject {
     Q_OBJECT
 
@@ -29,12 +43,24 @@ private slots:
         lanchou::FileDialog::setAutoCancel(true);
         lanchou::Shell::setUp();
         lanchou::registerAllWindows();
+        lanchou::WebEngineSetup::setPluginFolder(QStringLiteral(LANCHOU_APP_DIR));
     }
 
     void noticeStartsTheEngineSafely() {
+#if defined(__linux__)
+        // Nothing before the notice pays for the web engine.
+        QVERIFY(!libraryLoaded("libQt6WebEngineCore"));
+#endif
         auto* notice = qobject_cast<gengxinggonggao*>(
             WindowRegistry::instance().show(WindowId::gengxinggonggao));
         QVERIFY(notice);
+        QCOMPARE(notice->WebBrowser1()->metaObject()->className(), "QWebEngineView");
+#if defined(__linux__)
+        QVERIFY(libraryLoaded("libQt6WebEngineCore"));
+#endif
+        // The engine draws through the shared context and crashes without
+        // it; made late, it is there all the same (valid or not, offscreen).
+        QVERIFY(QOpenGLContext::globalShareContext());
         QTRY_VERIFY_WITH_TIMEOUT(notice->page(), 2000);
 #if defined(__unix__)
         if (geteuid() == 0) {
@@ -43,12 +69,14 @@ private slots:
         }
 #endif
         // The page gets as far as loading (or falling back to) the bundled notice.
-        QTRY_VERIFY_WITH_TIMEOUT(notice->page()->url() == lanchou::NoticePage::localUrl() &&
-                                     !notice->page()->isLoading(),
+        QObject* page = notice->page();
+        QTRY_VERIFY_WITH_TIMEOUT(page->property("url").toUrl() == lanchou::NoticeAddress::local() &&
+                                     !page->property("loading").toBool(),
                                  20000);
         QString title;
         QTRY_VERIFY_WITH_TIMEOUT(
-            (title = notice->page()->title()).contains(QStringLiteral("更新公告")), 10000);
+            (title = page->property("title").toString()).contains(QStringLiteral("更新公告")),
+            10000);
         delete notice;
     }
 };

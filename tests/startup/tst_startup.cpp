@@ -14,7 +14,7 @@
 #include "platform/AppMessageBox.h"
 #include "platform/FileDialog.h"
 #include "startup/NoTaskbarEntry.h"
-#include "startup/NoticePage.h"
+#include "startup/NoticeAddress.h"
 #include "startup/WebEngineSetup.h"
 #include "startup/gengxinggonggao.h"
 #include "startup/huanying.h"
@@ -24,7 +24,6 @@
 #endif
 
 using lanchou::NoTaskbarEntry;
-using lanchou::NoticePage;
 using lanchou::twipsRect;
 using lanchou::twipsSize;
 using lanchou::WebEngineSetup;
@@ -32,6 +31,13 @@ using lanchou::WindowId;
 using lanchou::WindowRegistry;
 
 namespace {
+
+namespace NoticeAddress = lanchou::NoticeAddress;
+
+// The program reaches the page only as a QObject: the web engine is a plug-in.
+QWebEnginePage* pageOf(gengxinggonggao* notice) {
+    return qobject_cast<QWebEnginePage*>(notice->page());
+}
 
 bool runningAsRoot() {
 #if defined(__unix__)
@@ -123,6 +129,8 @@ private slots:
         lanchou::FileDialog::setAutoCancel(true);
         lanchou::Shell::setUp();
         lanchou::registerAllWindows();
+        // The web engine plug-in lies beside the program.
+        WebEngineSetup::setPluginFolder(QFileInfo(realPictures_).path());
         QVERIFY(folder_.isValid());
         QVERIFY(QFile::exists(realPictures_ + "/image.dll"));
     }
@@ -135,7 +143,6 @@ private slots:
     }
 
     void engineIsPreparedBeforeTheApplication() {
-        QVERIFY(QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts));
         const QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
         QVERIFY(flags.contains("--disable-background-networking"));
         if (QGuiApplication::platformName() == "offscreen")
@@ -325,16 +332,17 @@ private slots:
         QVERIFY(qAbs(notice->geometry().center().x() - screen.center().x()) <= 1);
         QVERIFY(qAbs(notice->geometry().center().y() - screen.center().y()) <= 1);
         QWebEngineView* view = notice->findChild<QWebEngineView*>(QStringLiteral("WebBrowser1"));
-        QCOMPARE(view, notice->WebBrowser1());
+        QVERIFY(view);
+        QCOMPARE(static_cast<QWidget*>(view), notice->WebBrowser1());
         // Wider and taller than the window; the strips are cut off.
         QCOMPARE(view->geometry(), twipsRect(0, 0, 8050, 5050));
         QCOMPARE(view->geometry(), QRect(0, 0, 537, 337));
     }
 
     void noticeAddressIsHttpsForm() {
-        QCOMPARE(NoticePage::remoteUrl(),
+        QCOMPARE(NoticeAddress::remote(),
                  QUrl(QStringLiteral("https://www.yaochuan.example/lanchou/gonggao.html")));
-        QCOMPARE(NoticePage::localUrl().scheme(), QStringLiteral("qrc"));
+        QCOMPARE(NoticeAddress::local().scheme(), QStringLiteral("qrc"));
     }
 
     void offlineNoticeShowsBundledPage() {
@@ -342,10 +350,12 @@ private slots:
         auto* notice = qobject_cast<gengxinggonggao*>(
             WindowRegistry::instance().show(WindowId::gengxinggonggao));
         QTRY_VERIFY_WITH_TIMEOUT(notice->page(), 2000);
-        QCOMPARE(notice->page()->requestedUrl(), NoticePage::localUrl());
-        QVERIFY(waitForPage(notice->page(), NoticePage::localUrl(), QStringLiteral("2.23.0")));
-        QVERIFY(plainText(notice->page()).contains(QStringLiteral("更新说明")));
-        QCOMPARE(notice->page()->title(), QStringLiteral("岚筹V2.23 更新公告"));
+        QWebEnginePage* page = pageOf(notice);
+        QVERIFY(page);
+        QCOMPARE(page->requestedUrl(), NoticeAddress::local());
+        QVERIFY(waitForPage(page, NoticeAddress::local(), QStringLiteral("2.23.0")));
+        QVERIFY(plainText(page).contains(QStringLiteral("更新说明")));
+        QCOMPARE(page->title(), QStringLiteral("岚筹V2.23 更新公告"));
     }
 
     void unreachableNoticeFallsBackToBundledPage() {
@@ -355,8 +365,10 @@ private slots:
         auto* notice = qobject_cast<gengxinggonggao*>(
             WindowRegistry::instance().show(WindowId::gengxinggonggao));
         QTRY_VERIFY_WITH_TIMEOUT(notice->page(), 2000);
-        QCOMPARE(notice->page()->requestedUrl(), NoticePage::remoteUrl());
-        QVERIFY(waitForPage(notice->page(), NoticePage::localUrl(), QStringLiteral("2.23.0")));
+        QWebEnginePage* page = pageOf(notice);
+        QVERIFY(page);
+        QCOMPARE(page->requestedUrl(), NoticeAddress::remote());
+        QVERIFY(waitForPage(page, NoticeAddress::local(), QStringLiteral("2.23.0")));
         QVERIFY(notice->isVisible());
     }
 
@@ -365,8 +377,9 @@ private slots:
         auto* notice = qobject_cast<gengxinggonggao*>(
             WindowRegistry::instance().show(WindowId::gengxinggonggao));
         QTRY_VERIFY_WITH_TIMEOUT(notice->page(), 2000);
-        QWebEnginePage* page = notice->page();
-        QVERIFY(waitForPage(page, NoticePage::localUrl(), QStringLiteral("2.23.0")));
+        QWebEnginePage* page = pageOf(notice);
+        QVERIFY(page);
+        QVERIFY(waitForPage(page, NoticeAddress::local(), QStringLiteral("2.23.0")));
         const int windowsBefore = QApplication::topLevelWidgets().size();
 
         QVariant opened;
@@ -384,7 +397,7 @@ private slots:
                                    "https://www.yaochuan.example/"}) {
             page->runJavaScript(QStringLiteral("location.href = '%1';").arg(target));
             QTest::qWait(150);
-            QCOMPARE(page->url(), NoticePage::localUrl());
+            QCOMPARE(page->url(), NoticeAddress::local());
         }
         QTest::qWait(100);
         QVERIFY(notice->isVisible());

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+#include "app/AppInfo.h"
+
+namespace lanchou::NoticeAddress {
+
+// The notice on our site: the stored address, always over https.
+inline QUrl remote() {
+    // The address is kept without a scheme; it is only ever fetched over TLS.
+    return QUrl(QStringLiteral("https://") + QString::fromUtf8(app::kUpdateNoticeAddress));
+}
+
+// The notice bundled with the program.
+inline QUrl local() { return QUrl(QStringLiteral("qrc:/lanchou/notice/gonggao.html")); }
+
+}  // namespace lanchou::NoticeAddress
