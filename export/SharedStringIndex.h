@@ -93,7 +93,7 @@ private:
     void grow() {
         Table old = std::move(slots_);
         const std::size_t oldSize = size_;
-        size_ = oldSize == 0 ? 1024 : 2 * oldSize;
+        size_ = oldSize == 0 ? 64 : 2 * oldSize;
         // A table past 256 KB belongs to a large workbook: skip to huge pages.
         constexpr std::size_t kHugeSlots = 2 * 1024 * 1024 / sizeof(Slot);
         if (size_ * sizeof(Slot) >= 256 * 1024 && size_ < kHugeSlots) size_ = kHugeSlots;
