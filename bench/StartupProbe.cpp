@@ -34,6 +34,7 @@ public:
     double splashPainted = -1, tick = -1, payrollShown = -1, payrollPainted = -1;
     double noticeShown = -1, pageStarted = -1, pageLoaded = -1;
     double longestStall = 0, stallEnd = -1;
+    double longestSplashStall = 0;  // behind the splash, before the tick
     QTimer heartbeat;
     double lastBeat = -1;
 
@@ -42,7 +43,12 @@ public:
         heartbeat.setInterval(1);
         connect(&heartbeat, &QTimer::timeout, this, [this] {
             const double now = realtimeMs();
-            if (lastBeat >= 0 && now - lastBeat > longestStall) {
+            // Stalls before the tick are the web engine warming up behind
+            // the splash; from shortly before it, the tick's own work.
+            if (lastBeat >= 0 && tick < 0 && now - lastBeat > longestSplashStall)
+                longestSplashStall = now - lastBeat;
+            if (lastBeat >= 0 && lastBeat >= tick - 300 && tick >= 0 &&
+                now - lastBeat > longestStall) {
                 longestStall = now - lastBeat;
                 stallEnd = now;
             }
@@ -56,8 +62,9 @@ public:
         if (auto* splash = r.windowAs<huanying>(WindowId::huanying)) {
             if (e->type() == QEvent::Paint && o == splash && splashPainted < 0) {
                 splashPainted = now;
-                // Watch the user-interface thread from shortly before the tick.
-                QTimer::singleShot(2500, this, [this] { heartbeat.start(); });
+                // Watch the user-interface thread from now on.
+                lastBeat = now;
+                heartbeat.start();
             }
             if (e->type() == QEvent::Timer && o == splash->Timer1() && tick < 0) tick = now;
         }
@@ -98,6 +105,7 @@ public:
         std::printf("tick_to_page_started_ms %.1f\n", after(pageStarted));
         std::printf("tick_to_page_loaded_ms %.1f\n", after(pageLoaded));
         std::printf("longest_ui_stall_ms %.1f\n", longestStall);
+        std::printf("longest_splash_stall_ms %.1f\n", longestSplashStall);
         std::printf("stall_ended_after_tick_ms %.1f\n", after(stallEnd));
         std::fflush(stdout);
     }

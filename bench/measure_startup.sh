@@ -5,7 +5,9 @@
 #   - the splash tick until the payroll window is shown and painted;
 #   - the longest stall of the user-interface thread around the tick, which
 #     is where the web view is made and started, and when it ended;
-#   - when the notice page was started and finished loading.
+#   - when the notice page was started and finished loading;
+#   - the longest stall behind the splash (loading and starting the web
+#     engine plug-in), which only matters if it reached the tick.
 # startup_probe runs the same set-up as main.cpp with timestamps (see
 # bench/StartupProbe.cpp); "launch" is the moment this script starts it.
 # It is started RUNS times; each run prints one line, then the medians and
@@ -53,7 +55,8 @@ echo "== startup_probe (ms)"
 keys=(launch_to_main_ms launch_to_application_made_ms launch_to_splash_shown_ms
       launch_to_splash_painted_ms launch_to_tick_ms tick_to_payroll_shown_ms
       tick_to_payroll_painted_ms tick_to_notice_shown_ms tick_to_page_started_ms
-      tick_to_page_loaded_ms longest_ui_stall_ms stall_ended_after_tick_ms)
+      tick_to_page_loaded_ms longest_ui_stall_ms stall_ended_after_tick_ms
+      longest_splash_stall_ms)
 results=$(mktemp)
 for run in $(seq "$runs"); do
     LANCHOU_PROBE_LAUNCH_NS=$(now_ns) "$build/bench/startup_probe" 2>/dev/null > "$results.$run"
