@@ -2,6 +2,7 @@
 
 #include <QMessageBox>
 #include <QPushButton>
+#include <utility>
 
 #include "app/AppInfo.h"
 
@@ -66,6 +67,15 @@ AppMessageBox::Result AppMessageBox::show(QWidget* parent, const QString& text,
         if (icon == Icon::Information) qicon = QMessageBox::Information;
         if (icon == Icon::Exclamation) qicon = QMessageBox::Warning;
         QMessageBox box(qicon, shownTitle, text, set, parent);
+        // The program speaks Chinese; Qt's own button texts are English
+        // unless a translation happens to be installed.
+        const std::pair<QMessageBox::StandardButton, const char*> captions[] = {
+            {QMessageBox::Ok, "确定"},
+            {QMessageBox::Yes, "是(&Y)"},
+            {QMessageBox::No, "否(&N)"},
+            {QMessageBox::Cancel, "取消"}};
+        for (const auto& [which, caption] : captions)
+            if (QAbstractButton* b = box.button(which)) b->setText(QString::fromUtf8(caption));
         box.setDefaultButton(toStandard(defaultButton));
         answer = fromStandard(box.exec());
     }
