@@ -1,6 +1,7 @@
 #include "payroll/zhujiemian.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QGroupBox>
 #include <QImage>
 #include <QImageReader>
@@ -376,6 +377,17 @@ void zhujiemian::Timer1_Timer() {
     const QString text = clockText(lanchou::Clock::now());
     // Most ticks find the same second; leaving the label alone spares a repaint.
     if (panels_[3]->text() != text) panels_[3]->setText(text);
+}
+
+void zhujiemian::closeEvent(QCloseEvent* event) {
+    // Only Exit ends the program. A close request from the window system
+    // (Alt+F4) would throw away every figure typed and leave the other
+    // windows running without their main window.
+    if (event->spontaneous()) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
 }
 
 void zhujiemian::Command1_Click() { texts_[21]->setReadOnly(false); }

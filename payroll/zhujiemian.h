@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <array>
 
+class QCloseEvent;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -24,6 +25,9 @@ public:
     // The clock text of status-bar panel 3 for one moment:
     // "yyyy年MM月dd日", two blanks, "HH:mm:ss" (24-hour).
     static QString clockText(const QDateTime& when);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
 
 private slots:
     void Timer1_Timer();

@@ -1,3 +1,4 @@
+#include <QtTest/qtestspontaneevent.h>
 #include <QAccessible>
 #include <QApplication>
 #include <QFontInfo>
@@ -563,6 +564,20 @@ private slots:
         QCOMPARE(AppMessageBox::history().size(), 1);
         QCOMPARE(AppMessageBox::history().first().buttons, AppMessageBox::Buttons::YesNoCancel);
         QCOMPARE(lanchou::FileDialog::history().size(), 0);
+    }
+
+    // Only Exit ends the program: a close request from the window system
+    // (Alt+F4) keeps the window and what was typed into it.
+    void windowSystemCloseKeepsTheWindow() {
+        QTest::keyClicks(text(1), QStringLiteral("5000"));
+        QCloseEvent close;
+        QSpontaneKeyEvent::setSpontaneous(&close);
+        QCoreApplication::sendEvent(window_->windowHandle(), &close);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!window_.isNull());
+        QVERIFY(window_->isVisible());
+        QCOMPARE(WindowRegistry::instance().window(WindowId::zhujiemian), window_.data());
+        QCOMPARE(text(1)->text(), QStringLiteral("5000"));
     }
 
     void exitEndsEveryWindow() {
