@@ -3,7 +3,10 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QScreen>
+#include <QTranslator>
 #include <QWidget>
 
 #include "app/AppInfo.h"
@@ -37,6 +40,13 @@ void Shell::setUp() {
                                                 .arg(app::kVersionRevision));
     QFont::insertSubstitutions(QStringLiteral("宋体"), songCandidates());
     QApplication::setWindowIcon(icon());
+
+    // The interface is Chinese whatever the desktop's language, so Qt's own
+    // texts (file dialog, standard buttons, edit menus) follow it.
+    static QTranslator qtTexts;
+    if (qtTexts.load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"),
+                     QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&qtTexts);
 }
 
 QIcon Shell::icon() {

@@ -91,6 +91,11 @@ private slots:
     }
 
     void iconIsLoaded() { QVERIFY(!lanchou::Shell::icon().isNull()); }
+
+    void qtsOwnTextsAreChinese() {
+        // Standard buttons of Qt's dialogs (the file dialog's among them).
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("取消"));
+    }
 };
 
 QTEST_MAIN(tst_WindowRegistry)
