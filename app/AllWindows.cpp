@@ -3,8 +3,8 @@
 #include "app/WindowRegistry.h"
 #include "converter/hueilv.h"
 #include "payroll/zhujiemian.h"
-#include "startup/fujia.h"
 #include "startup/frmAbout.h"
+#include "startup/fujia.h"
 #include "startup/gengxinggonggao.h"
 #include "startup/huanying.h"
 

@@ -24,8 +24,14 @@ QString& programFolderOverride() {
 // Noto/Source Han serif faces or the older AR PL Ming faces stand in.
 const QStringList& songCandidates() {
     static const QStringList names{
-        "SimSun",          "NSimSun",         "Noto Serif CJK SC", "Source Han Serif SC",
-        "Source Han Serif CN", "AR PL UMing CN", "AR PL SungtiL GB", "WenQuanYi Zen Hei Sharp",
+        "SimSun",
+        "NSimSun",
+        "Noto Serif CJK SC",
+        "Source Han Serif SC",
+        "Source Han Serif CN",
+        "AR PL UMing CN",
+        "AR PL SungtiL GB",
+        "WenQuanYi Zen Hei Sharp",
     };
     return names;
 }

@@ -22,8 +22,8 @@ void BM_ParseLeadingNumber(benchmark::State& state, std::vector<std::string> tex
 BENCHMARK_CAPTURE(BM_ParseLeadingNumber, amounts,
                   std::vector<std::string>{"5000", "500", "21.75", "1234.56", "", "8", "0.5"});
 BENCHMARK_CAPTURE(BM_ParseLeadingNumber, lenient,
-                  std::vector<std::string>{"1 500", "12.5元", "&HFFFF", "3e2", "1,234.50",
-                                           "abc", "  7.25 "});
+                  std::vector<std::string>{"1 500", "12.5元", "&HFFFF", "3e2", "1,234.50", "abc",
+                                           "  7.25 "});
 
 std::vector<double> Amounts() {
     std::mt19937_64 rng(7);

@@ -27,20 +27,28 @@ AppMessageBox::Result firstButton(AppMessageBox::Buttons buttons) {
 
 QMessageBox::StandardButton toStandard(AppMessageBox::Result r) {
     switch (r) {
-        case AppMessageBox::Ok: return QMessageBox::Ok;
-        case AppMessageBox::Cancel: return QMessageBox::Cancel;
-        case AppMessageBox::Yes: return QMessageBox::Yes;
-        case AppMessageBox::No: return QMessageBox::No;
+        case AppMessageBox::Ok:
+            return QMessageBox::Ok;
+        case AppMessageBox::Cancel:
+            return QMessageBox::Cancel;
+        case AppMessageBox::Yes:
+            return QMessageBox::Yes;
+        case AppMessageBox::No:
+            return QMessageBox::No;
     }
     return QMessageBox::NoButton;
 }
 
 AppMessageBox::Result fromStandard(int b) {
     switch (b) {
-        case QMessageBox::Yes: return AppMessageBox::Yes;
-        case QMessageBox::No: return AppMessageBox::No;
-        case QMessageBox::Ok: return AppMessageBox::Ok;
-        default: return AppMessageBox::Cancel;
+        case QMessageBox::Yes:
+            return AppMessageBox::Yes;
+        case QMessageBox::No:
+            return AppMessageBox::No;
+        case QMessageBox::Ok:
+            return AppMessageBox::Ok;
+        default:
+            return AppMessageBox::Cancel;
     }
 }
 

@@ -17,8 +17,8 @@ TestHooks& hooks() {
 }
 }  // namespace
 
-QString FileDialog::getSaveFileName(QWidget* parent, const QString& caption,
-                                    const QString& filter, const QString& defaultSuffix) {
+QString FileDialog::getSaveFileName(QWidget* parent, const QString& caption, const QString& filter,
+                                    const QString& defaultSuffix) {
     TestHooks& h = hooks();
     h.history.append({caption, filter, defaultSuffix});
     if (!h.queued.isEmpty()) return h.queued.takeFirst();

@@ -19,8 +19,8 @@ public:
 
     // Returns the chosen path, or an empty string when cancelled. The dialog
     // itself confirms replacing an existing file.
-    static QString getSaveFileName(QWidget* parent, const QString& caption,
-                                   const QString& filter, const QString& defaultSuffix);
+    static QString getSaveFileName(QWidget* parent, const QString& caption, const QString& filter,
+                                   const QString& defaultSuffix);
 
     static void setNextFileName(const QString& path);
     static void setAutoCancel(bool on);  // nothing queued: behave as cancelled
