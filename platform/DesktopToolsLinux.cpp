@@ -58,14 +58,6 @@ QStringList DesktopTools::textEditorCandidates() {
 
 QString DesktopTools::calculatorProgram() { return firstInstalled(calculatorCandidates()); }
 
-DesktopTools::Result DesktopTools::startCalculator() {
-    const QString program = calculatorProgram();
-    if (program.isEmpty()) return Result::ProgramMissing;
-    return ProgramLauncher::instance().start(program, {}, ProgramLauncher::Show::Minimized)
-               ? Result::Started
-               : Result::StartFailed;
-}
-
 DesktopTools::Result DesktopTools::openTextFile(const QString& fileName) {
     const QFileInfo file(QDir::current(), fileName);
     if (!file.isFile()) return Result::FileMissing;

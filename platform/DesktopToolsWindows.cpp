@@ -19,14 +19,6 @@ QString DesktopTools::calculatorProgram() {
     return QFileInfo::exists(kCalculator) ? kCalculator : QString();
 }
 
-DesktopTools::Result DesktopTools::startCalculator() {
-    const QString program = calculatorProgram();
-    if (program.isEmpty()) return Result::ProgramMissing;
-    return ProgramLauncher::instance().start(program, {}, ProgramLauncher::Show::Minimized)
-               ? Result::Started
-               : Result::StartFailed;
-}
-
 // notepad.exe is found through the system's program search and given the
 // bare file name, which it resolves in the current directory.
 DesktopTools::Result DesktopTools::openTextFile(const QString& fileName) {

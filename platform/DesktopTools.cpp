@@ -1,0 +1,16 @@
+#include "platform/DesktopTools.h"
+
+#include "platform/ProgramLauncher.h"
+
+namespace lanchou {
+
+// Which calculator there is differs by OS; starting it does not.
+DesktopTools::Result DesktopTools::startCalculator() {
+    const QString program = calculatorProgram();
+    if (program.isEmpty()) return Result::ProgramMissing;
+    return ProgramLauncher::instance().start(program, {}, ProgramLauncher::Show::Minimized)
+               ? Result::Started
+               : Result::StartFailed;
+}
+
+}  // namespace lanchou
