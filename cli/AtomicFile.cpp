@@ -2,12 +2,13 @@
 
 #include <system_error>
 
-namespace lanchou::batch {
+namespace lanchou::cli {
 namespace {
 
-using Step = xls::AtomicFileWriter::Step;
+using Step = platform::AtomicFileWriter::Step;
 
-void ThrowIfFailed(const xls::AtomicFileWriter& file, const xls::AtomicFileWriter::Result& r) {
+void ThrowIfFailed(const platform::AtomicFileWriter& file,
+                   const platform::AtomicFileWriter::Result& r) {
     if (r.ok()) return;
     const char* what = "cannot write to disk";
     switch (r.failedStep) {
@@ -42,4 +43,4 @@ void AtomicFile::write(const char* data, std::size_t n) {
 
 void AtomicFile::commit() { ThrowIfFailed(file_, file_.commit()); }
 
-}  // namespace lanchou::batch
+}  // namespace lanchou::cli

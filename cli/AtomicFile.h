@@ -3,9 +3,9 @@
 #include <string>
 
 #include "cli/ByteSink.h"
-#include "export/AtomicFileWriter.h"
+#include "platform/AtomicFileWriter.h"
 
-namespace lanchou::batch {
+namespace lanchou::cli {
 
 // A file that appears at its path complete or not at all. Bytes go to a
 // temporary file in the same folder; commit() syncs it to disk and renames it
@@ -26,7 +26,7 @@ public:
     const std::string& path() const { return file_.path(); }
 
 private:
-    xls::AtomicFileWriter file_;
+    platform::AtomicFileWriter file_;
 };
 
-}  // namespace lanchou::batch
+}  // namespace lanchou::cli

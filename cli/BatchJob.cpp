@@ -5,7 +5,7 @@
 #include "cli/BatchError.h"
 #include "payroll/PayrollCalculator.h"
 
-namespace lanchou::batch {
+namespace lanchou::cli {
 namespace {
 
 std::string_view Trim(std::string_view s) {
@@ -27,8 +27,9 @@ bool SameAsciiNoCase(std::string_view a, std::string_view b) {
 
 int EntryNamed(std::string_view name) {
     name = Trim(name);
-    for (std::size_t i = 0; i < kInputFields.size(); ++i) {
-        if (SameAsciiNoCase(name, kInputFields[i].name) || name == kInputFields[i].caption) {
+    for (std::size_t i = 0; i < payroll::kInputFields.size(); ++i) {
+        if (SameAsciiNoCase(name, payroll::kInputFields[i].name) ||
+            name == payroll::kInputFields[i].caption) {
             return static_cast<int>(i);
         }
     }
@@ -59,8 +60,9 @@ void BatchJob::mapHeader(const CsvRecord& header) {
             int first = columnOf_[static_cast<std::size_t>(entry)];
             throw BatchError(inputName_ + ":" + std::to_string(header.line) + ": columns " +
                              std::to_string(first + 1) + " and " + std::to_string(col + 1) +
-                             " both hold " + kInputFields[static_cast<std::size_t>(entry)].name +
-                             " (" + kInputFields[static_cast<std::size_t>(entry)].caption + ")");
+                             " both hold " +
+                             payroll::kInputFields[static_cast<std::size_t>(entry)].name + " (" +
+                             payroll::kInputFields[static_cast<std::size_t>(entry)].caption + ")");
         }
         columnOf_[static_cast<std::size_t>(entry)] = static_cast<int>(col);
     }
@@ -74,9 +76,9 @@ bool BatchJob::run(CsvReader& reader, RowWriter& writer) {
     mapHeader(record);
 
     std::vector<std::string_view> out;
-    out.reserve(width_ + kResultFields.size());
+    out.reserve(width_ + payroll::kResultFields.size());
     out.assign(record.cells.begin(), record.cells.end());
-    for (const auto& f : kResultFields) out.emplace_back(f.name);
+    for (const auto& f : payroll::kResultFields) out.emplace_back(f.name);
     writer.header(out);
 
     bool allComputed = true;
@@ -106,16 +108,17 @@ bool BatchJob::run(CsvReader& reader, RowWriter& writer) {
             report(record.line,
                    "the row has more cells than the header; the extra cells are "
                    "left out and the row is not computed");
-        } else if (auto error = CalculatePayroll(texts, results_)) {
+        } else if (auto error = payroll::CalculatePayroll(texts, results_)) {
             report(record.line, error->message);
         } else {
             computed = true;
         }
         if (computed) {
-            for (std::size_t r = 0; r < kResultFields.size(); ++r) out.push_back(results_[r]);
+            for (std::size_t r = 0; r < payroll::kResultFields.size(); ++r)
+                out.push_back(results_[r]);
         } else {
             allComputed = false;
-            out.resize(width_ + kResultFields.size());
+            out.resize(width_ + payroll::kResultFields.size());
         }
         writer.row(out);
         ++rows_;
@@ -123,4 +126,4 @@ bool BatchJob::run(CsvReader& reader, RowWriter& writer) {
     return allComputed;
 }
 
-}  // namespace lanchou::batch
+}  // namespace lanchou::cli

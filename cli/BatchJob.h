@@ -9,7 +9,7 @@
 #include "cli/RowWriter.h"
 #include "payroll/PayrollCalculator.h"
 
-namespace lanchou::batch {
+namespace lanchou::cli {
 
 // One pass over a CSV of employees: the header row says which column holds
 // which entry (by field name or window caption); every row gets the twelve
@@ -35,7 +35,7 @@ private:
     std::size_t width_ = 0;           // cells in the header
     std::array<int, 21> columnOf_{};  // entry -> column, -1 when absent
     long rows_ = 0;
-    ResultTexts results_;
+    payroll::ResultTexts results_;
 };
 
-}  // namespace lanchou::batch
+}  // namespace lanchou::cli

@@ -5,7 +5,7 @@
 
 #include "cli/BatchError.h"
 
-namespace lanchou::batch {
+namespace lanchou::cli {
 namespace {
 
 // Bytes that end a run of ordinary text outside quotes.
@@ -185,4 +185,4 @@ bool CsvReader::next(CsvRecord& record) {
     }
 }
 
-}  // namespace lanchou::batch
+}  // namespace lanchou::cli

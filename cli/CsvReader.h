@@ -7,7 +7,7 @@
 
 #include "cli/ByteSource.h"
 
-namespace lanchou::batch {
+namespace lanchou::cli {
 
 struct CsvRecord {
     std::vector<std::string_view> cells;  // valid until the next call of next()
@@ -49,4 +49,4 @@ private:
     std::vector<std::pair<std::size_t, std::size_t>> spans_;  // cells as offsets in buf_
 };
 
-}  // namespace lanchou::batch
+}  // namespace lanchou::cli

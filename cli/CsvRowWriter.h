@@ -6,7 +6,7 @@
 #include "cli/ByteSink.h"
 #include "cli/RowWriter.h"
 
-namespace lanchou::batch {
+namespace lanchou::cli {
 
 // RFC 4180 CSV: CRLF line ends, a cell quoted only when it holds a comma, a
 // quote or a line break, quotes doubled inside.
@@ -30,4 +30,4 @@ private:
     std::size_t capacity_ = 0;
 };
 
-}  // namespace lanchou::batch
+}  // namespace lanchou::cli

@@ -7,7 +7,7 @@
 
 #include "cli/BatchError.h"
 
-namespace lanchou::batch {
+namespace lanchou::cli {
 
 void FdSink::write(const char* data, std::size_t n) {
     while (n > 0) {
@@ -21,4 +21,4 @@ void FdSink::write(const char* data, std::size_t n) {
     }
 }
 
-}  // namespace lanchou::batch
+}  // namespace lanchou::cli

@@ -4,7 +4,7 @@
 
 #include "cli/ByteSink.h"
 
-namespace lanchou::batch {
+namespace lanchou::cli {
 
 // Writes to a descriptor the caller owns, e.g. standard output.
 class FdSink : public ByteSink {
@@ -17,4 +17,4 @@ private:
     std::string name_;
 };
 
-}  // namespace lanchou::batch
+}  // namespace lanchou::cli

@@ -9,7 +9,7 @@
 
 #include "cli/BatchError.h"
 
-namespace lanchou::batch {
+namespace lanchou::cli {
 
 FdSource::FdSource() : fd_(0), owned_(false), name_("standard input") {}
 
@@ -40,4 +40,4 @@ std::size_t FdSource::read(char* buffer, std::size_t n) {
     }
 }
 
-}  // namespace lanchou::batch
+}  // namespace lanchou::cli

@@ -4,7 +4,7 @@
 
 #include "cli/BatchError.h"
 
-namespace lanchou::batch {
+namespace lanchou::cli {
 
 RecodingSink::RecodingSink(ByteSink& inner, const std::string& encoding)
     : inner_(inner), cd_(::iconv_open(encoding.c_str(), "UTF-8")), encoding_(encoding) {
@@ -51,4 +51,4 @@ void RecodingSink::flush() {
     inner_.write(out, static_cast<std::size_t>(o - out));
 }
 
-}  // namespace lanchou::batch
+}  // namespace lanchou::cli

@@ -6,7 +6,7 @@
 
 #include "cli/BatchError.h"
 
-namespace lanchou::batch {
+namespace lanchou::cli {
 
 RecodingSource::RecodingSource(ByteSource& inner, const std::string& encoding,
                                std::string inputName)
@@ -58,4 +58,4 @@ std::size_t RecodingSource::read(char* buffer, std::size_t n) {
     return static_cast<std::size_t>(out - buffer);
 }
 
-}  // namespace lanchou::batch
+}  // namespace lanchou::cli

@@ -7,7 +7,7 @@
 
 #include "cli/ByteSource.h"
 
-namespace lanchou::batch {
+namespace lanchou::cli {
 
 // Turns text in another encoding (e.g. GBK) into UTF-8 as it is read.
 class RecodingSource : public ByteSource {
@@ -32,4 +32,4 @@ private:
     long linesDone_ = 0;  // line feeds produced so far, for messages
 };
 
-}  // namespace lanchou::batch
+}  // namespace lanchou::cli

@@ -3,7 +3,7 @@
 #include "cli/CsvRowWriter.h"
 #include "cli/XlsRowWriter.h"
 
-namespace lanchou::batch {
+namespace lanchou::cli {
 
 bool IsWorkbookPath(std::string_view outputPath) {
     if (outputPath.size() < 4) return false;
@@ -19,4 +19,4 @@ std::unique_ptr<RowWriter> CreateRowWriter(std::string_view outputPath, ByteSink
     return std::make_unique<CsvRowWriter>(sink, options.byteOrderMark);
 }
 
-}  // namespace lanchou::batch
+}  // namespace lanchou::cli

@@ -3,9 +3,9 @@
 #include <stdexcept>
 
 #include "cli/BatchError.h"
-#include "export/PlainNumber.h"
+#include "xls/PlainNumber.h"
 
-namespace lanchou::batch {
+namespace lanchou::cli {
 
 XlsRowWriter::XlsRowWriter(ByteSink& sink) : sink_(sink) {}
 
@@ -70,4 +70,4 @@ void XlsRowWriter::finish() {
     sink_.flush();
 }
 
-}  // namespace lanchou::batch
+}  // namespace lanchou::cli

@@ -5,9 +5,9 @@
 
 #include "cli/ByteSink.h"
 #include "cli/RowWriter.h"
-#include "export/XlsWorkbook.h"
+#include "xls/XlsWorkbook.h"
 
-namespace lanchou::batch {
+namespace lanchou::cli {
 
 // The table as an Excel 97-2003 workbook. A sheet holds 65,536 rows, so a
 // longer table continues on further sheets ("Sheet2", ...), each starting
@@ -36,4 +36,4 @@ private:
     long dataRows_ = 0;
 };
 
-}  // namespace lanchou::batch
+}  // namespace lanchou::cli

@@ -23,7 +23,7 @@
 
 namespace {
 
-using namespace lanchou::batch;
+using namespace lanchou::cli;
 
 constexpr int kAllComputed = 0;
 constexpr int kSomeRowsFailed = 1;

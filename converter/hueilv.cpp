@@ -9,19 +9,21 @@
 #include <QRadioButton>
 #include <QUrl>
 
-#include "app/AppInfo.h"
-#include "app/Shell.h"
-#include "app/Twips.h"
-#include "app/WindowRegistry.h"
 #include "converter/AmountBox.h"
 #include "converter/RateTable.h"
-#include "platform/AppMessageBox.h"
 #include "platform/InstanceGuard.h"
 #include "platform/ProgramLauncher.h"
+#include "shell/AppInfo.h"
+#include "shell/AppMessageBox.h"
+#include "shell/Shell.h"
+#include "shell/Twips.h"
+#include "shell/WindowRegistry.h"
 
-using lanchou::twips;
-using lanchou::twipsRect;
 using lanchou::converter::Direction;
+using lanchou::shell::twips;
+using lanchou::shell::twipsRect;
+
+namespace lanchou::converter {
 
 namespace {
 
@@ -53,9 +55,9 @@ hueilv::hueilv(QWidget* parent) : QWidget(parent) {
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
                    Qt::CustomizeWindowHint);
-    setFixedSize(lanchou::twipsSize(5820, 1965));
+    setFixedSize(lanchou::shell::twipsSize(5820, 1965));
     setWindowTitle(QStringLiteral("汇率转换"));
-    setWindowIcon(lanchou::Shell::icon());
+    setWindowIcon(lanchou::shell::Shell::icon());
     QFont font(QStringLiteral("宋体"));
     font.setPointSizeF(9);
     setFont(font);
@@ -117,15 +119,15 @@ hueilv::hueilv(QWidget* parent) : QWidget(parent) {
 
     // The maker's credit along the bottom of Frame1, below both columns.
     label4_ = new QLabel(
-        QStringLiteral("岚筹 作者主页：%1").arg(QString::fromUtf8(lanchou::app::kHomePageHost)),
+        QStringLiteral("岚筹 作者主页：%1").arg(QString::fromUtf8(lanchou::shell::kHomePageHost)),
         frame1_);
     label4_->setObjectName(QStringLiteral("Label4"));
     label4_->setTextFormat(Qt::PlainText);
     label4_->move(twips(120), twips(1605));
     label4_->adjustSize();
     label4_->setCursor(Qt::PointingHandCursor);
-    label4_->setToolTip(QString::fromUtf8(lanchou::app::kHomePageUrl));
-    label4_->setAccessibleDescription(QString::fromUtf8(lanchou::app::kHomePageUrl));
+    label4_->setToolTip(QString::fromUtf8(lanchou::shell::kHomePageUrl));
+    label4_->setAccessibleDescription(QString::fromUtf8(lanchou::shell::kHomePageUrl));
     setCreditColour(palette().color(QPalette::ButtonText));
 
     // Each container's option buttons form one group, as on the form.
@@ -157,12 +159,13 @@ hueilv::hueilv(QWidget* parent) : QWidget(parent) {
 }
 
 void hueilv::Form_Load() {
-    if (!isMinimized() && !isMaximized()) lanchou::Shell::centerOnScreen(this);
+    if (!isMinimized() && !isMaximized()) lanchou::shell::Shell::centerOnScreen(this);
 
-    if (lanchou::InstanceGuard::anotherCopyRunning())
-        lanchou::AppMessageBox::show(this, QStringLiteral("程序已经运行"), QStringLiteral("提示"),
-                                     lanchou::AppMessageBox::Buttons::Ok,
-                                     lanchou::AppMessageBox::Icon::Information);
+    if (lanchou::platform::InstanceGuard::anotherCopyRunning())
+        lanchou::shell::AppMessageBox::show(this, QStringLiteral("程序已经运行"),
+                                            QStringLiteral("提示"),
+                                            lanchou::shell::AppMessageBox::Buttons::Ok,
+                                            lanchou::shell::AppMessageBox::Icon::Information);
 
     currencies_->setExclusive(false);
     for (int i = 0; i < lanchou::converter::kCurrencyCount; ++i) option1_[i]->setChecked(false);
@@ -176,10 +179,10 @@ void hueilv::Form_Load() {
     text2_->setEnabled(false);
 
     setWindowTitle(QStringLiteral("%1 v%2.%3.%4")
-                       .arg(QString::fromUtf8(lanchou::app::kProductName))
-                       .arg(lanchou::app::kVersionMajor)
-                       .arg(lanchou::app::kVersionMinor)
-                       .arg(lanchou::app::kVersionRevision));
+                       .arg(QString::fromUtf8(lanchou::shell::kProductName))
+                       .arg(lanchou::shell::kVersionMajor)
+                       .arg(lanchou::shell::kVersionMinor)
+                       .arg(lanchou::shell::kVersionRevision));
 }
 
 lanchou::converter::Direction hueilv::selectedDirection() const {
@@ -226,17 +229,18 @@ void hueilv::amountKeyPress(AmountBox* box, int code) {
 
     const int start = box->hasSelectedText() ? box->selectionStart() : box->cursorPosition();
     box->setSelection(start, box->text().size() - start);
-    lanchou::AppMessageBox::show(this,
-                                 QStringLiteral("无需按其他按钮\r\n直接输入小键盘数字即可显示结果"),
-                                 QStringLiteral("提示"), lanchou::AppMessageBox::Buttons::Ok,
-                                 lanchou::AppMessageBox::Icon::Information);
+    lanchou::shell::AppMessageBox::show(
+        this, QStringLiteral("无需按其他按钮\r\n直接输入小键盘数字即可显示结果"),
+        QStringLiteral("提示"), lanchou::shell::AppMessageBox::Buttons::Ok,
+        lanchou::shell::AppMessageBox::Icon::Information);
     selectWholeText(box);
 }
 
 void hueilv::selectWholeText(AmountBox* box) { box->setSelection(0, box->text().size()); }
 
 void hueilv::openHomePage() {
-    lanchou::ProgramLauncher::instance().open(QUrl(QString::fromUtf8(lanchou::app::kHomePageUrl)));
+    lanchou::platform::ProgramLauncher::instance().open(
+        QUrl(QString::fromUtf8(lanchou::shell::kHomePageUrl)));
 }
 
 void hueilv::setCreditColour(const QColor& colour) {
@@ -264,13 +268,15 @@ bool hueilv::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void hueilv::closeEvent(QCloseEvent* event) {
-    const auto answer = lanchou::AppMessageBox::show(
+    const auto answer = lanchou::shell::AppMessageBox::show(
         this, QStringLiteral("访问软件作者主页 \r\n\r\n是否访问本软件作者主页选择后退出程序"),
-        QStringLiteral("提示"), lanchou::AppMessageBox::Buttons::YesNo,
-        lanchou::AppMessageBox::Icon::Exclamation);
-    if (answer == lanchou::AppMessageBox::Yes)
+        QStringLiteral("提示"), lanchou::shell::AppMessageBox::Buttons::YesNo,
+        lanchou::shell::AppMessageBox::Icon::Exclamation);
+    if (answer == lanchou::shell::AppMessageBox::Yes)
         openHomePage();
     else
-        lanchou::WindowRegistry::instance().close(lanchou::WindowId::fujia);
+        lanchou::shell::WindowRegistry::instance().close(lanchou::shell::WindowId::fujia);
     event->accept();
 }
+
+}  // namespace lanchou::converter

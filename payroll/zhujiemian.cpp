@@ -12,18 +12,20 @@
 #include <QStatusBar>
 #include <QTimer>
 
-#include "app/AppInfo.h"
-#include "app/Shell.h"
-#include "app/Twips.h"
-#include "app/WindowId.h"
-#include "app/WindowRegistry.h"
 #include "export/WorkbookExport.h"
 #include "payroll/PayrollCalculator.h"
-#include "platform/AppMessageBox.h"
 #include "platform/Clock.h"
-#include "startup/NoTaskbarEntry.h"
+#include "shell/AppInfo.h"
+#include "shell/AppMessageBox.h"
+#include "shell/NoTaskbarEntry.h"
+#include "shell/Shell.h"
+#include "shell/Twips.h"
+#include "shell/WindowId.h"
+#include "shell/WindowRegistry.h"
 
-using lanchou::twipsRect;
+using lanchou::shell::twipsRect;
+
+namespace lanchou::payroll {
 
 namespace {
 
@@ -161,21 +163,21 @@ void paintBackground(QWidget* w, const QColor& background) {
     w->setAutoFillBackground(true);
 }
 
-const lanchou::ResultField* resultFieldFor(int control) {
-    for (const auto& f : lanchou::kResultFields)
+const lanchou::payroll::ResultField* resultFieldFor(int control) {
+    for (const auto& f : lanchou::payroll::kResultFields)
         if (f.control == control) return &f;
     return nullptr;
 }
 
 // Names the entry to fix in words the user sees beside it.
-QString cannotComputeText(const lanchou::CalculationError& error) {
+QString cannotComputeText(const lanchou::payroll::CalculationError& error) {
     QString caption;
-    if (error.entry >= 1 && error.entry <= int(lanchou::kInputFields.size()))
-        caption = u8(lanchou::kInputFields[error.entry - 1].caption);
+    if (error.entry >= 1 && error.entry <= int(lanchou::payroll::kInputFields.size()))
+        caption = u8(lanchou::payroll::kInputFields[error.entry - 1].caption);
 
     QString text = u8(error.message.c_str());
     if (text.isEmpty()) {
-        using Kind = lanchou::CalculationError::Kind;
+        using Kind = lanchou::payroll::CalculationError::Kind;
         switch (error.kind) {
             case Kind::ZeroWorkingDays:
                 text = QStringLiteral("“实际工作天数”为 0，无法算出每小时工资。");
@@ -200,17 +202,17 @@ QString cannotComputeText(const lanchou::CalculationError& error) {
 zhujiemian::zhujiemian(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("zhujiemian"));
     setWindowTitle(QStringLiteral("Form1"));
-    setWindowIcon(lanchou::Shell::icon());
+    setWindowIcon(lanchou::shell::Shell::icon());
     // No border, no title bar, no task-bar entry; only Exit ends the program.
     // An ordinary window, not a tool window, so that the windows it opens
     // are not kept beneath it.
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
-    lanchou::NoTaskbarEntry::apply(this);
-    setFixedSize(lanchou::twipsSize(9210, 10680));
+    lanchou::shell::NoTaskbarEntry::apply(this);
+    setFixedSize(lanchou::shell::twipsSize(9210, 10680));
 
     createControls();
     Form_Load();
-    lanchou::Shell::centerOnScreen(this);
+    lanchou::shell::Shell::centerOnScreen(this);
 }
 
 void zhujiemian::createControls() {
@@ -268,7 +270,7 @@ void zhujiemian::createControls() {
     paintBackground(statusBar1_, QApplication::palette().color(QPalette::Window));
     const QString credit =
         QStringLiteral("制作：%1  交流群：%2")
-            .arg(u8(lanchou::app::kHomePageHost), u8(lanchou::app::kChatGroupNumber));
+            .arg(u8(lanchou::shell::kHomePageHost), u8(lanchou::shell::kChatGroupNumber));
     const QString panelTexts[] = {QStringLiteral("*欢迎使用岚筹*"), credit, QString()};
     const int panelWidths[] = {1800, 0, 2400};  // 0: takes the rest of the bar
     for (int i = 1; i <= 3; ++i) {
@@ -277,7 +279,7 @@ void zhujiemian::createControls() {
         panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         panel->setTextFormat(Qt::PlainText);
         if (panelWidths[i - 1]) {
-            panel->setFixedWidth(lanchou::twips(panelWidths[i - 1]));
+            panel->setFixedWidth(lanchou::shell::twips(panelWidths[i - 1]));
         } else {
             // The credit gives way rather than push the clock off the bar.
             panel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -359,7 +361,8 @@ void zhujiemian::Form_Load() {
 void zhujiemian::loadBanner() {
     // The file is a picture whatever its extension says; a missing or broken
     // one leaves the area empty.
-    QImageReader reader(lanchou::Shell::programFolder() + QStringLiteral("/image/label.dll"));
+    QImageReader reader(lanchou::shell::Shell::programFolder() +
+                        QStringLiteral("/image/label.dll"));
     reader.setDecideFormatFromContent(true);
     const QImage banner = reader.read();
     if (!banner.isNull()) image1_->setPixmap(QPixmap::fromImage(banner));
@@ -374,7 +377,7 @@ QString zhujiemian::clockText(const QDateTime& when) {
 }
 
 void zhujiemian::Timer1_Timer() {
-    const QString text = clockText(lanchou::Clock::now());
+    const QString text = clockText(lanchou::platform::Clock::now());
     // Most ticks find the same second; leaving the label alone spares a repaint.
     if (panels_[3]->text() != text) panels_[3]->setText(text);
 }
@@ -393,17 +396,17 @@ void zhujiemian::closeEvent(QCloseEvent* event) {
 void zhujiemian::Command1_Click() { texts_[21]->setReadOnly(false); }
 
 void zhujiemian::Command2_Click() {
-    lanchou::PayrollInputs inputs;
-    for (const auto& field : lanchou::kInputFields)
+    lanchou::payroll::PayrollInputs inputs;
+    for (const auto& field : lanchou::payroll::kInputFields)
         inputs.*field.member = texts_[field.control]->text().toStdString();
 
-    const lanchou::PayrollOutcome outcome = lanchou::CalculatePayroll(inputs);
+    const lanchou::payroll::PayrollOutcome outcome = lanchou::payroll::CalculatePayroll(inputs);
     if (!outcome.ok()) {
         // Nothing is written and the lock stays as it is, so a working-day
         // count that was just unlocked can be put right at once.
-        lanchou::AppMessageBox::show(this, cannotComputeText(*outcome.error), QString(),
-                                     lanchou::AppMessageBox::Buttons::Ok,
-                                     lanchou::AppMessageBox::Icon::Exclamation);
+        lanchou::shell::AppMessageBox::show(this, cannotComputeText(*outcome.error), QString(),
+                                            lanchou::shell::AppMessageBox::Buttons::Ok,
+                                            lanchou::shell::AppMessageBox::Icon::Exclamation);
         const int entry = outcome.error->entry;
         if (entry >= 1 && entry <= 21) {
             texts_[entry]->setFocus();
@@ -418,13 +421,13 @@ void zhujiemian::Command2_Click() {
 }
 
 void zhujiemian::Command3_Click() {
-    lanchou::WindowRegistry::instance().show(lanchou::WindowId::fujia);
+    lanchou::shell::WindowRegistry::instance().show(lanchou::shell::WindowId::fujia);
 }
 
-void zhujiemian::Command4_Click() { lanchou::WorkbookExport::saveClicked(this); }
+void zhujiemian::Command4_Click() { lanchou::exporting::WorkbookExport::saveClicked(this); }
 
 void zhujiemian::Command5_Click() {
-    lanchou::WindowRegistry::instance().show(lanchou::WindowId::frmAbout);
+    lanchou::shell::WindowRegistry::instance().show(lanchou::shell::WindowId::frmAbout);
 }
 
 void zhujiemian::Command6_Click() {
@@ -436,5 +439,8 @@ void zhujiemian::Command7_Click() {
     // Queued so that the windows go once this click has been delivered,
     // not while the button that was clicked is still on the stack.
     QMetaObject::invokeMethod(
-        qApp, [] { lanchou::WindowRegistry::instance().endProgram(); }, Qt::QueuedConnection);
+        qApp, [] { lanchou::shell::WindowRegistry::instance().endProgram(); },
+        Qt::QueuedConnection);
 }
+
+}  // namespace lanchou::payroll

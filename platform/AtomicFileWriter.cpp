@@ -1,4 +1,4 @@
-#include "export/AtomicFileWriter.h"
+#include "platform/AtomicFileWriter.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <vector>
 
-namespace lanchou::xls {
+namespace lanchou::platform {
 
 namespace {
 
@@ -104,4 +104,4 @@ AtomicFileWriter::Result AtomicFileWriter::commit() {
     return status_;
 }
 
-}  // namespace lanchou::xls
+}  // namespace lanchou::platform

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace lanchou::xls {
+namespace lanchou::platform {
 
 // Writes a whole file or nothing: the bytes go to a temporary file in the
 // same folder, are flushed to disk, and the temporary file is then renamed
@@ -51,4 +51,4 @@ private:
     Result status_;
 };
 
-}  // namespace lanchou::xls
+}  // namespace lanchou::platform

@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace lanchou {
+namespace lanchou::platform {
 
 // The desktop's own calculator and text editor. Both are started through
 // ProgramLauncher and never waited for; one implementation file per OS.
@@ -31,4 +31,4 @@ public:
     static QStringList textEditorCandidates();
 };
 
-}  // namespace lanchou
+}  // namespace lanchou::platform

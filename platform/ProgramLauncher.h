@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <QUrl>
 
-namespace lanchou {
+namespace lanchou::platform {
 
 // Starting other programs and opening addresses, without waiting for them.
 // Tests install a recording fake with setInstance().
@@ -34,4 +34,4 @@ public:
     bool open(const QUrl& url) override;
 };
 
-}  // namespace lanchou
+}  // namespace lanchou::platform

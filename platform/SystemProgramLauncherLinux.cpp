@@ -3,7 +3,7 @@
 
 #include "platform/ProgramLauncher.h"
 
-namespace lanchou {
+namespace lanchou::platform {
 
 // X11 and Wayland give a starting program no say over its first window state,
 // so Show::Minimized is a wish the desktop may not honour.
@@ -15,4 +15,4 @@ bool SystemProgramLauncher::start(const QString& program, const QStringList& arg
 
 bool SystemProgramLauncher::open(const QUrl& url) { return QDesktopServices::openUrl(url); }
 
-}  // namespace lanchou
+}  // namespace lanchou::platform

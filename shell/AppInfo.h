@@ -2,7 +2,7 @@
 
 // Application values shared by every window, and the maker's details.
 // Kept in one place so the status bar, the converter and the about box agree.
-namespace lanchou::app {
+namespace lanchou::shell {
 
 inline constexpr const char* kAppTitle = "岚筹V2.23";
 inline constexpr const char* kProductName = "岚筹V2.23";
@@ -19,4 +19,4 @@ inline constexpr const char* kChatGroupNumber = "86102223";
 // The update-notice page, stored as host and path without a scheme.
 inline constexpr const char* kUpdateNoticeAddress = "www.yaochuan.example/lanchou/gonggao.html";
 
-}  // namespace lanchou::app
+}  // namespace lanchou::shell

@@ -1,12 +1,12 @@
-#include "platform/AppMessageBox.h"
+#include "shell/AppMessageBox.h"
 
 #include <QMessageBox>
 #include <QPushButton>
 #include <utility>
 
-#include "app/AppInfo.h"
+#include "shell/AppInfo.h"
 
-namespace lanchou {
+namespace lanchou::shell {
 
 namespace {
 
@@ -58,7 +58,7 @@ AppMessageBox::Result AppMessageBox::show(QWidget* parent, const QString& text,
                                           const QString& title, Buttons buttons, Icon icon,
                                           Result defaultButton) {
     if (defaultButton == Result(0)) defaultButton = firstButton(buttons);
-    const QString shownTitle = title.isEmpty() ? QString::fromUtf8(app::kAppTitle) : title;
+    const QString shownTitle = title.isEmpty() ? QString::fromUtf8(shell::kAppTitle) : title;
 
     TestHooks& h = hooks();
     Result answer;
@@ -99,4 +99,4 @@ void AppMessageBox::clearHistory() {
     hooks().queued.clear();
 }
 
-}  // namespace lanchou
+}  // namespace lanchou::shell

@@ -5,7 +5,7 @@
 
 class QWidget;
 
-namespace lanchou {
+namespace lanchou::shell {
 
 // The program's modal message box. Tests queue answers through
 // setNextAnswer() so that no dialog ever blocks a run.
@@ -39,4 +39,4 @@ public:
     static void clearHistory();
 };
 
-}  // namespace lanchou
+}  // namespace lanchou::shell

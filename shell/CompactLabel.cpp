@@ -1,4 +1,4 @@
-#include "startup/CompactLabel.h"
+#include "shell/CompactLabel.h"
 
 #include <QFontInfo>
 #include <QFontMetricsF>

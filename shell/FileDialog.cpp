@@ -1,9 +1,9 @@
-#include "platform/FileDialog.h"
+#include "shell/FileDialog.h"
 
 #include <QFileDialog>
 #include <QList>
 
-namespace lanchou {
+namespace lanchou::shell {
 
 namespace {
 struct TestHooks {
@@ -40,4 +40,4 @@ void FileDialog::clearHistory() {
     hooks().queued.clear();
 }
 
-}  // namespace lanchou
+}  // namespace lanchou::shell

@@ -5,7 +5,7 @@
 
 class QWidget;
 
-namespace lanchou {
+namespace lanchou::shell {
 
 // Save-file dialog seam. Tests queue the name the "user" picks; an empty
 // name stands for a cancelled dialog.
@@ -28,4 +28,4 @@ public:
     static void clearHistory();
 };
 
-}  // namespace lanchou
+}  // namespace lanchou::shell

@@ -1,4 +1,4 @@
-#include "startup/NoTaskbarEntry.h"
+#include "shell/NoTaskbarEntry.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -12,7 +12,7 @@
 #include <cstring>
 #endif
 
-namespace lanchou {
+namespace lanchou::shell {
 
 namespace {
 
@@ -91,4 +91,4 @@ bool NoTaskbarEntry::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 
-}  // namespace lanchou
+}  // namespace lanchou::shell

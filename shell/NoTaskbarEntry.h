@@ -4,7 +4,7 @@
 
 class QWidget;
 
-namespace lanchou {
+namespace lanchou::shell {
 
 // Keeps a top-level window out of the task bar. Qt's own way (a tool window)
 // would also keep the window above every other window of the program, so on
@@ -26,4 +26,4 @@ private:
     using QObject::QObject;
 };
 
-}  // namespace lanchou
+}  // namespace lanchou::shell

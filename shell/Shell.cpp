@@ -1,4 +1,4 @@
-#include "app/Shell.h"
+#include "shell/Shell.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -9,9 +9,9 @@
 #include <QTranslator>
 #include <QWidget>
 
-#include "app/AppInfo.h"
+#include "shell/AppInfo.h"
 
-namespace lanchou {
+namespace lanchou::shell {
 
 namespace {
 
@@ -39,11 +39,11 @@ const QStringList& songCandidates() {
 }  // namespace
 
 void Shell::setUp() {
-    QCoreApplication::setApplicationName(QString::fromUtf8(app::kProductName));
+    QCoreApplication::setApplicationName(QString::fromUtf8(shell::kProductName));
     QCoreApplication::setApplicationVersion(QStringLiteral("%1.%2.%3")
-                                                .arg(app::kVersionMajor)
-                                                .arg(app::kVersionMinor)
-                                                .arg(app::kVersionRevision));
+                                                .arg(shell::kVersionMajor)
+                                                .arg(shell::kVersionMinor)
+                                                .arg(shell::kVersionRevision));
     QFont::insertSubstitutions(QStringLiteral("宋体"), songCandidates());
     QApplication::setWindowIcon(icon());
 
@@ -84,4 +84,4 @@ QString Shell::songFamily() {
     return {};
 }
 
-}  // namespace lanchou
+}  // namespace lanchou::shell

@@ -5,7 +5,7 @@
 
 class QWidget;
 
-namespace lanchou {
+namespace lanchou::shell {
 
 // Process-wide set-up shared by the program and the window tests.
 class Shell {
@@ -27,4 +27,4 @@ public:
     static QString songFamily();
 };
 
-}  // namespace lanchou
+}  // namespace lanchou::shell

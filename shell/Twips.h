@@ -4,7 +4,7 @@
 #include <QRect>
 #include <QSize>
 
-namespace lanchou {
+namespace lanchou::shell {
 
 // Layouts are given in twips; at 96 dpi a device-independent pixel is 15
 // twips. Qt's own high-DPI scaling takes it from there to device pixels.
@@ -13,4 +13,4 @@ inline QPoint twipsPoint(int x, int y) { return {twips(x), twips(y)}; }
 inline QSize twipsSize(int w, int h) { return {twips(w), twips(h)}; }
 inline QRect twipsRect(int x, int y, int w, int h) { return {twipsPoint(x, y), twipsSize(w, h)}; }
 
-}  // namespace lanchou
+}  // namespace lanchou::shell

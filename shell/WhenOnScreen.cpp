@@ -1,10 +1,10 @@
-#include "startup/WhenOnScreen.h"
+#include "shell/WhenOnScreen.h"
 
 #include <QEvent>
 #include <QTimer>
 #include <QWindow>
 
-namespace lanchou {
+namespace lanchou::shell {
 
 WhenOnScreen::WhenOnScreen(const QList<QWidget*>& windows, QObject* context, int limitMs,
                            std::function<void()> task)
@@ -66,4 +66,4 @@ void WhenOnScreen::finish() {
     if (task) task();
 }
 
-}  // namespace lanchou
+}  // namespace lanchou::shell

@@ -8,7 +8,7 @@
 
 class QTimer;
 
-namespace lanchou {
+namespace lanchou::shell {
 
 // Runs a task once the given windows have been put on the screen (and so
 // painted), or when a time limit is reached, whichever comes first. Lets slow
@@ -37,4 +37,4 @@ private:
     bool done_ = false;
 };
 
-}  // namespace lanchou
+}  // namespace lanchou::shell

@@ -1,17 +1,17 @@
 #pragma once
 
-namespace lanchou {
+namespace lanchou::shell {
 
 // The six windows of the program; each exists at most once.
 enum class WindowId {
-    huanying,         // splash
-    zhujiemian,       // payroll window
-    gengxinggonggao,  // update notice
-    fujia,            // extras
-    hueilv,           // currency converter
-    frmAbout,         // about box
+    startup::huanying,         // splash
+    payroll::zhujiemian,       // payroll window
+    startup::gengxinggonggao,  // update notice
+    startup::fujia,            // extras
+    converter::hueilv,         // currency converter
+    startup::frmAbout,         // about box
 };
 
 inline constexpr int kWindowCount = 6;
 
-}  // namespace lanchou
+}  // namespace lanchou::shell

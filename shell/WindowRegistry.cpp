@@ -1,8 +1,8 @@
-#include "app/WindowRegistry.h"
+#include "shell/WindowRegistry.h"
 
 #include <QCoreApplication>
 
-namespace lanchou {
+namespace lanchou::shell {
 
 WindowRegistry& WindowRegistry::instance() {
     static WindowRegistry registry;
@@ -52,4 +52,4 @@ void WindowRegistry::endProgram() {
     QCoreApplication::quit();
 }
 
-}  // namespace lanchou
+}  // namespace lanchou::shell

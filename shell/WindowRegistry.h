@@ -5,9 +5,9 @@
 #include <array>
 #include <functional>
 
-#include "app/WindowId.h"
+#include "shell/WindowId.h"
 
-namespace lanchou {
+namespace lanchou::shell {
 
 // Keeps each of the program's windows at most once. Constructing a window is
 // its Load handler; closing it unloads it (the widget is deleted).
@@ -44,4 +44,4 @@ private:
     std::array<QPointer<QWidget>, kWindowCount> windows_;
 };
 
-}  // namespace lanchou
+}  // namespace lanchou::shell

@@ -8,7 +8,7 @@
 #include "startup/NoticePage.h"
 #include "startup/WebEnginePolicy.h"
 
-namespace lanchou {
+namespace lanchou::startup {
 
 namespace {
 
@@ -57,4 +57,4 @@ QObject* NoticeEnginePlugin::openNotice(QWidget* view, bool online) {
     return page;
 }
 
-}  // namespace lanchou
+}  // namespace lanchou::startup

@@ -7,19 +7,21 @@
 #include <QPushButton>
 #include <string>
 
-#include "app/AppInfo.h"
-#include "app/Shell.h"
-#include "app/Twips.h"
-#include "platform/AppMessageBox.h"
 #include "platform/OrdinaryFile.h"
 #include "platform/ProgramLauncher.h"
 #include "platform/Registry.h"
-#include "startup/CompactLabel.h"
-#include "startup/NoTaskbarEntry.h"
+#include "shell/AppInfo.h"
+#include "shell/AppMessageBox.h"
+#include "shell/CompactLabel.h"
+#include "shell/NoTaskbarEntry.h"
+#include "shell/Shell.h"
+#include "shell/Twips.h"
 #include "startup/SysInfo.h"
 
-using lanchou::twips;
-using lanchou::twipsRect;
+using lanchou::shell::twips;
+using lanchou::shell::twipsRect;
+
+namespace lanchou::startup {
 
 namespace {
 
@@ -63,17 +65,17 @@ frmAbout::frmAbout(QWidget* parent) : QDialog(parent) {
     // The marker goes on the native window, so make that now: Qt sends no
     // WinIdChange when it first creates one.
     winId();
-    lanchou::NoTaskbarEntry::apply(this);
-    setFixedSize(lanchou::twipsSize(5730, 3555));
+    lanchou::shell::NoTaskbarEntry::apply(this);
+    setFixedSize(lanchou::shell::twipsSize(5730, 3555));
     setSizeGripEnabled(false);
     setWindowTitle(QStringLiteral("关于我的应用程序"));
-    setWindowIcon(lanchou::Shell::icon());
+    setWindowIcon(lanchou::shell::Shell::icon());
     setFont(QFont(QStringLiteral("宋体"), 9));
 
     // The picture box sizes itself to the icon, drawn at the usual icon size.
     picIcon_ = new QLabel(this);
     picIcon_->setObjectName(QStringLiteral("picIcon"));
-    picIcon_->setPixmap(lanchou::Shell::icon().pixmap(32, 32));
+    picIcon_->setPixmap(lanchou::shell::Shell::icon().pixmap(32, 32));
     picIcon_->move(twips(240), twips(240));
     picIcon_->resize(picIcon_->sizeHint());
     picIcon_->setAccessibleName(QStringLiteral("程序图标"));
@@ -109,17 +111,17 @@ frmAbout::frmAbout(QWidget* parent) : QDialog(parent) {
 
     Form_Load();
 
-    lanchou::Shell::centerOnScreen(this);
+    lanchou::shell::Shell::centerOnScreen(this);
     cmdOK_->setFocus();
 }
 
 void frmAbout::Form_Load() {
-    const QString title = QString::fromUtf8(lanchou::app::kAppTitle);
+    const QString title = QString::fromUtf8(lanchou::shell::kAppTitle);
     setWindowTitle(QStringLiteral("关于 ") + title);
     lblVersion_->setText(QStringLiteral("版本 %1.%2.%3")
-                             .arg(lanchou::app::kVersionMajor)
-                             .arg(lanchou::app::kVersionMinor)
-                             .arg(lanchou::app::kVersionRevision));
+                             .arg(lanchou::shell::kVersionMajor)
+                             .arg(lanchou::shell::kVersionMinor)
+                             .arg(lanchou::shell::kVersionRevision));
     lblTitle_->setText(title);
 }
 
@@ -129,9 +131,9 @@ QString frmAbout::descriptionText() {
                "本程序用于计算个人月结薪资之用，欢迎各位在使用的过程中发现问题请和建议请"
                "及时反馈，我们会在第一时间更正，今后我们将不断完善版本谢谢") +
            blanks(40) + QStringLiteral("更多信息详见QQ群：") +
-           QString::fromUtf8(lanchou::app::kChatGroupNumber) + blanks(31) +
+           QString::fromUtf8(lanchou::shell::kChatGroupNumber) + blanks(31) +
            QStringLiteral("曜川技术联盟") + blanks(3) +
-           QString::fromUtf8(lanchou::app::kHomePageHost);
+           QString::fromUtf8(lanchou::shell::kHomePageHost);
 }
 
 QString frmAbout::disclaimerText() {
@@ -145,18 +147,21 @@ QString frmAbout::disclaimerText() {
 }
 
 void frmAbout::StartSysInfo() {
-    const lanchou::SysInfo sysInfo(
-        lanchou::Registry::instance(), &lanchou::isOrdinaryFile,
+    const lanchou::startup::SysInfo sysInfo(
+        lanchou::platform::Registry::instance(), &lanchou::platform::isOrdinaryFile,
         [](const std::string& program) {
             // One program path with no arguments: nothing in the registry
             // value can add options or further commands.
-            return lanchou::ProgramLauncher::instance().start(
-                QString::fromStdString(program), {}, lanchou::ProgramLauncher::Show::Normal);
+            return lanchou::platform::ProgramLauncher::instance().start(
+                QString::fromStdString(program), {},
+                lanchou::platform::ProgramLauncher::Show::Normal);
         },
         [this](const std::string& text) {
-            lanchou::AppMessageBox::show(this, QString::fromStdString(text), QString(),
-                                         lanchou::AppMessageBox::Buttons::Ok,
-                                         lanchou::AppMessageBox::Icon::None);
+            lanchou::shell::AppMessageBox::show(this, QString::fromStdString(text), QString(),
+                                                lanchou::shell::AppMessageBox::Buttons::Ok,
+                                                lanchou::shell::AppMessageBox::Icon::None);
         });
     sysInfo.StartSysInfo();
 }
+
+}  // namespace lanchou::startup

@@ -3,15 +3,17 @@
 #include <QDir>
 #include <QPushButton>
 
-#include "app/Shell.h"
-#include "app/Twips.h"
-#include "app/WindowRegistry.h"
-#include "platform/AppMessageBox.h"
 #include "platform/DesktopTools.h"
+#include "shell/AppMessageBox.h"
+#include "shell/Shell.h"
+#include "shell/Twips.h"
+#include "shell/WindowRegistry.h"
 
-using lanchou::AppMessageBox;
-using lanchou::DesktopTools;
-using lanchou::twipsRect;
+using lanchou::platform::DesktopTools;
+using lanchou::shell::AppMessageBox;
+using lanchou::shell::twipsRect;
+
+namespace lanchou::startup {
 
 namespace {
 
@@ -27,8 +29,8 @@ fujia::fujia(QWidget* parent) : QWidget(parent) {
     // An ordinary resizable window with its own task-bar entry.
     setWindowFlags(Qt::Window);
     setWindowTitle(QStringLiteral("附加功能"));
-    setWindowIcon(lanchou::Shell::icon());
-    resize(lanchou::twipsSize(2760, 2505));
+    setWindowIcon(lanchou::shell::Shell::icon());
+    resize(lanchou::shell::twipsSize(2760, 2505));
     QFont font(QStringLiteral("宋体"));
     font.setPointSizeF(9);
     setFont(font);
@@ -67,7 +69,7 @@ void fujia::Command1_Click() {
 }
 
 void fujia::Command2_Click() {
-    lanchou::WindowRegistry::instance().show(lanchou::WindowId::hueilv);
+    lanchou::shell::WindowRegistry::instance().show(lanchou::shell::WindowId::hueilv);
 }
 
 void fujia::Command3_Click() {
@@ -87,3 +89,5 @@ void fujia::Command3_Click() {
             return;
     }
 }
+
+}  // namespace lanchou::startup

@@ -4,6 +4,8 @@
 
 class QPushButton;
 
+namespace lanchou::startup {
+
 // The extras window: the desktop calculator, the converter and the release
 // notes.
 class fujia : public QWidget {
@@ -24,3 +26,5 @@ private:
     QPushButton* command2_ = nullptr;
     QPushButton* command3_ = nullptr;
 };
+
+}  // namespace lanchou::startup

@@ -5,16 +5,18 @@
 #include <QPainter>
 #include <QTimer>
 
-#include "app/Shell.h"
-#include "app/Twips.h"
-#include "app/WindowRegistry.h"
-#include "startup/NoTaskbarEntry.h"
+#include "shell/NoTaskbarEntry.h"
+#include "shell/Shell.h"
+#include "shell/Twips.h"
+#include "shell/WhenOnScreen.h"
+#include "shell/WindowRegistry.h"
 #include "startup/WebEngineSetup.h"
-#include "startup/WhenOnScreen.h"
 
-using lanchou::twipsSize;
-using lanchou::WindowId;
-using lanchou::WindowRegistry;
+using lanchou::shell::twipsSize;
+using lanchou::shell::WindowId;
+using lanchou::shell::WindowRegistry;
+
+namespace lanchou::startup {
 
 namespace {
 
@@ -23,7 +25,8 @@ constexpr int kSplashMs = 2700;
 // The file is a picture whatever its name says; a missing or unreadable one
 // gives a null pixmap and the splash goes on without it.
 QPixmap loadSplashPicture() {
-    QImageReader reader(lanchou::Shell::programFolder() + QStringLiteral("/image/image.dll"));
+    QImageReader reader(lanchou::shell::Shell::programFolder() +
+                        QStringLiteral("/image/image.dll"));
     reader.setDecideFormatFromContent(true);
     const QImage image = reader.read();
     return image.isNull() ? QPixmap() : QPixmap::fromImage(image);
@@ -35,12 +38,12 @@ huanying::huanying(QWidget* parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint), Timer1_(new QTimer(this)) {
     setObjectName(QStringLiteral("huanying"));
     setWindowTitle(QStringLiteral("Form1"));
-    setWindowIcon(lanchou::Shell::icon());
-    lanchou::NoTaskbarEntry::apply(this);
+    setWindowIcon(lanchou::shell::Shell::icon());
+    lanchou::shell::NoTaskbarEntry::apply(this);
 
     setFixedSize(twipsSize(6750, 4800));
     picture_ = loadSplashPicture();
-    lanchou::Shell::centerOnScreen(this);
+    lanchou::shell::Shell::centerOnScreen(this);
 
     Timer1_->setObjectName(QStringLiteral("Timer1"));
     Timer1_->setSingleShot(true);
@@ -50,7 +53,8 @@ huanying::huanying(QWidget* parent)
 
     // Starting the web engine stalls the user-interface thread for a moment;
     // doing it behind the finished splash keeps that stall out of the tick.
-    lanchou::WhenOnScreen::run({this}, this, 500, [] { lanchou::WebEngineSetup::warmUp(); });
+    lanchou::shell::WhenOnScreen::run({this}, this, 500,
+                                      [] { lanchou::startup::WebEngineSetup::warmUp(); });
 }
 
 void huanying::Timer1_Timer() {
@@ -80,3 +84,5 @@ void huanying::closeEvent(QCloseEvent* event) {
     }
     QWidget::closeEvent(event);
 }
+
+}  // namespace lanchou::startup

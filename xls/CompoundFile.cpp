@@ -1,4 +1,4 @@
-#include "export/CompoundFile.h"
+#include "xls/CompoundFile.h"
 
 #include <algorithm>
 #include <cstdint>

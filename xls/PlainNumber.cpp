@@ -1,4 +1,4 @@
-#include "export/PlainNumber.h"
+#include "xls/PlainNumber.h"
 
 #include <charconv>
 #include <cstdint>

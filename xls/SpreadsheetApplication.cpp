@@ -1,8 +1,8 @@
-#include "export/SpreadsheetApplication.h"
+#include "xls/SpreadsheetApplication.h"
 
 #include <stdexcept>
 
-#include "export/PlainNumber.h"
+#include "xls/PlainNumber.h"
 
 namespace lanchou::xls {
 
@@ -42,9 +42,9 @@ void SpreadsheetApplication::setRange(std::string_view reference, std::string_vi
     }
 }
 
-AtomicFileWriter::Result SpreadsheetApplication::saveAs(const std::string& path) const {
+platform::AtomicFileWriter::Result SpreadsheetApplication::saveAs(const std::string& path) const {
     if (!workbook_) throw std::logic_error("no workbook to save");
-    return AtomicFileWriter::write(path, workbook_->fileBytes());
+    return platform::AtomicFileWriter::write(path, workbook_->fileBytes());
 }
 
 }  // namespace lanchou::xls

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "export/AtomicFileWriter.h"
-#include "export/XlsWorkbook.h"
+#include "platform/AtomicFileWriter.h"
+#include "xls/XlsWorkbook.h"
 
 namespace lanchou::xls {
 
@@ -25,7 +25,7 @@ public:
     void setRange(std::string_view reference, std::string_view text);
 
     // Saves the workbook as an .xls file at exactly this path, atomically.
-    AtomicFileWriter::Result saveAs(const std::string& path) const;
+    platform::AtomicFileWriter::Result saveAs(const std::string& path) const;
 
     // Ends the session; the workbook is gone.
     void quit() { workbook_.reset(); }

@@ -1,4 +1,4 @@
-#include "export/Utf16.h"
+#include "xls/Utf16.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "export/XlsWorkbook.h"
+#include "xls/XlsWorkbook.h"
 
 #include <algorithm>
 #include <bit>
@@ -6,8 +6,8 @@
 #include <optional>
 #include <stdexcept>
 
-#include "export/CompoundFile.h"
-#include "export/Utf16.h"
+#include "xls/CompoundFile.h"
+#include "xls/Utf16.h"
 
 namespace lanchou::xls {
 

@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "export/ChunkedBuffer.h"
-#include "export/PlainNumber.h"
-#include "export/SharedStringIndex.h"
+#include "xls/ChunkedBuffer.h"
+#include "xls/PlainNumber.h"
+#include "xls/SharedStringIndex.h"
 
 namespace lanchou::xls {
 

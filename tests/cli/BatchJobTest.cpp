@@ -8,7 +8,7 @@
 #include "cli/BatchJob.h"
 #include "cli/CsvReader.h"
 
-namespace lanchou::batch {
+namespace lanchou::cli {
 namespace {
 
 using testing::CollectingWriter;
@@ -151,4 +151,4 @@ INSTANTIATE_TEST_SUITE_P(
                                    "team.csv:2: a quoted field is never closed"}));
 
 }  // namespace
-}  // namespace lanchou::batch
+}  // namespace lanchou::cli

@@ -19,7 +19,7 @@
 
 extern char** environ;
 
-namespace lanchou::batch {
+namespace lanchou::cli {
 namespace {
 
 namespace fs = std::filesystem;
@@ -245,4 +245,4 @@ TEST_F(BatchTool, AtomicFileInAMissingFolderFails) {
 }
 
 }  // namespace
-}  // namespace lanchou::batch
+}  // namespace lanchou::cli

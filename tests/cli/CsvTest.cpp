@@ -9,7 +9,7 @@
 #include "cli/CsvReader.h"
 #include "cli/CsvRowWriter.h"
 
-namespace lanchou::batch {
+namespace lanchou::cli {
 namespace {
 
 using testing::Rows;
@@ -165,9 +165,9 @@ TEST(CsvRowWriter, ManyRowsArriveWholeAndInOrder) {
 }
 
 }  // namespace
-}  // namespace lanchou::batch
+}  // namespace lanchou::cli
 
-namespace lanchou::batch {
+namespace lanchou::cli {
 namespace {
 
 // The reading rules applied to a whole string at once, with no buffer to
@@ -273,4 +273,4 @@ TEST(CsvReader, AgreesWithTheReferenceOnRandomTexts) {
 }
 
 }  // namespace
-}  // namespace lanchou::batch
+}  // namespace lanchou::cli

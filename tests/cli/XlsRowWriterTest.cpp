@@ -12,12 +12,12 @@
 #include "cli/ByteSink.h"
 #include "cli/XlsRowWriter.h"
 
-using lanchou::batch::BatchError;
-using lanchou::batch::XlsRowWriter;
+using lanchou::cli::BatchError;
+using lanchou::cli::XlsRowWriter;
 
 namespace {
 
-class StringSink : public lanchou::batch::ByteSink {
+class StringSink : public lanchou::cli::ByteSink {
 public:
     void write(const char* data, std::size_t n) override { bytes.append(data, n); }
     std::string bytes;

@@ -14,17 +14,17 @@
 #include <QtTest>
 
 #include "app/AllWindows.h"
-#include "app/AppInfo.h"
-#include "app/Shell.h"
-#include "app/Twips.h"
-#include "app/WindowRegistry.h"
-#include "platform/AppMessageBox.h"
 #include "platform/Clock.h"
-#include "platform/FileDialog.h"
+#include "shell/AppInfo.h"
+#include "shell/AppMessageBox.h"
+#include "shell/FileDialog.h"
+#include "shell/Shell.h"
+#include "shell/Twips.h"
+#include "shell/WindowRegistry.h"
 
-using lanchou::AppMessageBox;
-using lanchou::WindowId;
-using lanchou::WindowRegistry;
+using lanchou::shell::AppMessageBox;
+using lanchou::shell::WindowId;
+using lanchou::shell::WindowRegistry;
 
 namespace {
 
@@ -92,25 +92,25 @@ class tst_zhujiemian : public QObject {
 private slots:
     void initTestCase() {
         AppMessageBox::setAutoAnswer(true);
-        lanchou::FileDialog::setAutoCancel(true);
-        lanchou::Shell::setUp();
-        lanchou::registerAllWindows();
+        lanchou::shell::FileDialog::setAutoCancel(true);
+        lanchou::shell::Shell::setUp();
+        lanchou::app::registerAllWindows();
         QVERIFY(programFolder_.isValid());
-        lanchou::Shell::setProgramFolder(programFolder_.path());
+        lanchou::shell::Shell::setProgramFolder(programFolder_.path());
     }
 
     void init() {
         writeBanner(pngOfSize(490, 80));
         AppMessageBox::clearHistory();
-        lanchou::FileDialog::clearHistory();
-        lanchou::Clock::setFixedNow({});
+        lanchou::shell::FileDialog::clearHistory();
+        lanchou::platform::Clock::setFixedNow({});
         window_ = WindowRegistry::instance().show(WindowId::zhujiemian);
         QVERIFY(window_);
         QVERIFY(QTest::qWaitForWindowExposed(window_));
     }
 
     void cleanup() {
-        lanchou::Clock::setFixedNow({});
+        lanchou::platform::Clock::setFixedNow({});
         // Ends every window the way the Exit button does; no event loop runs,
         // so nothing quits.
         WindowRegistry::instance().endProgram();
@@ -240,8 +240,9 @@ private slots:
         auto* w = window_->findChild<QWidget*>(name);
         QVERIFY2(w, qPrintable(name));
         QCOMPARE(w->parentWidget()->objectName(), container);
-        QCOMPARE(w->geometry(), lanchou::twipsRect(twipsGeometry.x(), twipsGeometry.y(),
-                                                   twipsGeometry.width(), twipsGeometry.height()));
+        QCOMPARE(w->geometry(),
+                 lanchou::shell::twipsRect(twipsGeometry.x(), twipsGeometry.y(),
+                                           twipsGeometry.width(), twipsGeometry.height()));
         QVERIFY(w->isVisible());
         if (auto* l = qobject_cast<QLabel*>(w)) {
             if (name != "Image1") QCOMPARE(l->text(), caption);
@@ -295,7 +296,7 @@ private slots:
         if (songPoints > 0) {
             QCOMPARE(l->font().family(), QStringLiteral("宋体"));
             QCOMPARE(l->font().pointSizeF(), songPoints);
-            QCOMPARE(info.family(), lanchou::Shell::songFamily());
+            QCOMPARE(info.family(), lanchou::shell::Shell::songFamily());
         } else {
             QCOMPARE(l->font(), QApplication::font());
         }
@@ -390,22 +391,22 @@ private slots:
         auto* timer = window_->findChild<QTimer*>(QStringLiteral("Timer1"));
         QVERIFY(timer->isActive());
         QCOMPARE(timer->interval(), 60);
-        lanchou::Clock::setFixedNow(now);
+        lanchou::platform::Clock::setFixedNow(now);
         QTRY_COMPARE_WITH_TIMEOUT(panel(3)->text(), shown, 1000);
     }
 
     void statusBarPanels() {
         QCOMPARE(panel(1)->text(), QStringLiteral("*欢迎使用岚筹*"));
-        QCOMPARE(panel(1)->width(), lanchou::twips(1800));
-        QCOMPARE(panel(3)->width(), lanchou::twips(2400));
-        QVERIFY(panel(2)->text().contains(QString::fromUtf8(lanchou::app::kHomePageHost)));
-        QVERIFY(panel(2)->text().contains(QString::fromUtf8(lanchou::app::kChatGroupNumber)));
+        QCOMPARE(panel(1)->width(), lanchou::shell::twips(1800));
+        QCOMPARE(panel(3)->width(), lanchou::shell::twips(2400));
+        QVERIFY(panel(2)->text().contains(QString::fromUtf8(lanchou::shell::kHomePageHost)));
+        QVERIFY(panel(2)->text().contains(QString::fromUtf8(lanchou::shell::kChatGroupNumber)));
         QVERIFY(panel(1)->x() < panel(2)->x());
         QVERIFY(panel(2)->x() < panel(3)->x());
         // The whole clock panel lies inside the window.
         QVERIFY(panel(3)->mapTo(window_, QPoint(panel(3)->width(), 0)).x() <= window_->width());
         // The clock text fits its panel.
-        lanchou::Clock::setFixedNow(QDateTime(QDate(2028, 12, 28), QTime(20, 48, 58)));
+        lanchou::platform::Clock::setFixedNow(QDateTime(QDate(2028, 12, 28), QTime(20, 48, 58)));
         QTRY_COMPARE(panel(3)->text(), QStringLiteral("2028年12月28日  20:48:58"));
         QVERIFY(panel(3)->fontMetrics().horizontalAdvance(panel(3)->text()) <=
                 panel(3)->contentsRect().width());
@@ -414,7 +415,7 @@ private slots:
     void clockRepaintsOnlyWhenItsTextChanges() {
         PaintCounter counter;
         panel(3)->installEventFilter(&counter);
-        lanchou::Clock::setFixedNow(QDateTime(QDate(2026, 5, 1), QTime(9, 0, 0)));
+        lanchou::platform::Clock::setFixedNow(QDateTime(QDate(2026, 5, 1), QTime(9, 0, 0)));
         QTRY_COMPARE(panel(3)->text(), QStringLiteral("2026年05月01日  09:00:00"));
         QTRY_VERIFY(counter.paints > 0);
 
@@ -523,7 +524,7 @@ private slots:
         window_ = WindowRegistry::instance().show(WindowId::zhujiemian);
         QVERIFY(QTest::qWaitForWindowExposed(window_));
         auto* image = window_->findChild<QLabel*>(QStringLiteral("Image1"));
-        QCOMPARE(image->geometry(), lanchou::twipsRect(840, 360, 7350, 1200));
+        QCOMPARE(image->geometry(), lanchou::shell::twipsRect(840, 360, 7350, 1200));
         if (shown.isValid())
             QCOMPARE(image->pixmap().size(), shown);
         else
@@ -563,7 +564,7 @@ private slots:
         click(4);
         QCOMPARE(AppMessageBox::history().size(), 1);
         QCOMPARE(AppMessageBox::history().first().buttons, AppMessageBox::Buttons::YesNoCancel);
-        QCOMPARE(lanchou::FileDialog::history().size(), 0);
+        QCOMPARE(lanchou::shell::FileDialog::history().size(), 0);
     }
 
     // Only Exit ends the program: a close request from the window system

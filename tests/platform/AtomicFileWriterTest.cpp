@@ -5,9 +5,9 @@
 
 #include "FileSizeLimit.h"
 #include "TempFolder.h"
-#include "export/AtomicFileWriter.h"
+#include "platform/AtomicFileWriter.h"
 
-using lanchou::xls::AtomicFileWriter;
+using lanchou::platform::AtomicFileWriter;
 
 namespace {
 

@@ -26,11 +26,11 @@ protected:
 };
 
 TEST_F(OrdinaryFileTest, OnlyVisibleRegularFilesCount) {
-    EXPECT_TRUE(lanchou::isOrdinaryFile(path("MSINFO32.EXE")));
-    EXPECT_FALSE(lanchou::isOrdinaryFile(path("MSInfo")));
-    EXPECT_FALSE(lanchou::isOrdinaryFile(path(".hidden")));
-    EXPECT_FALSE(lanchou::isOrdinaryFile(path("missing.exe")));
-    EXPECT_FALSE(lanchou::isOrdinaryFile(""));
+    EXPECT_TRUE(lanchou::platform::isOrdinaryFile(path("MSINFO32.EXE")));
+    EXPECT_FALSE(lanchou::platform::isOrdinaryFile(path("MSInfo")));
+    EXPECT_FALSE(lanchou::platform::isOrdinaryFile(path(".hidden")));
+    EXPECT_FALSE(lanchou::platform::isOrdinaryFile(path("missing.exe")));
+    EXPECT_FALSE(lanchou::platform::isOrdinaryFile(""));
 }
 
 }  // namespace

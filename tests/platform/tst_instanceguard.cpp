@@ -4,11 +4,11 @@
 #include <QtTest>
 #include <cstdio>
 
-#include "platform/AppMessageBox.h"
-#include "platform/FileDialog.h"
 #include "platform/InstanceGuard.h"
+#include "shell/AppMessageBox.h"
+#include "shell/FileDialog.h"
 
-using lanchou::InstanceGuard;
+using lanchou::platform::InstanceGuard;
 
 class tst_InstanceGuard : public QObject {
     Q_OBJECT
@@ -27,8 +27,8 @@ class tst_InstanceGuard : public QObject {
 
 private slots:
     void initTestCase() {
-        lanchou::AppMessageBox::setAutoAnswer(true);
-        lanchou::FileDialog::setAutoCancel(true);
+        lanchou::shell::AppMessageBox::setAutoAnswer(true);
+        lanchou::shell::FileDialog::setAutoCancel(true);
         QVERIFY(dir_.isValid());
     }
     void cleanup() { InstanceGuard::setLockPath(QString()); }

@@ -6,10 +6,10 @@
 #include <QtTest>
 #include <functional>
 
-#include "platform/AppMessageBox.h"
-#include "platform/FileDialog.h"
+#include "shell/AppMessageBox.h"
+#include "shell/FileDialog.h"
 
-using lanchou::AppMessageBox;
+using lanchou::shell::AppMessageBox;
 
 // The real box, not the test seam: its buttons must speak Chinese.
 class tst_AppMessageBox : public QObject {
@@ -18,7 +18,7 @@ class tst_AppMessageBox : public QObject {
 private slots:
     void initTestCase() {
         AppMessageBox::setAutoAnswer(true);
-        lanchou::FileDialog::setAutoCancel(true);
+        lanchou::shell::FileDialog::setAutoCancel(true);
     }
 
     void buttonsAreChinese_data() {

@@ -3,12 +3,12 @@
 #include <QFontInfo>
 #include <QtTest>
 
-#include "app/Shell.h"
-#include "app/Twips.h"
-#include "app/WindowRegistry.h"
+#include "shell/Shell.h"
+#include "shell/Twips.h"
+#include "shell/WindowRegistry.h"
 
-using lanchou::WindowId;
-using lanchou::WindowRegistry;
+using lanchou::shell::WindowId;
+using lanchou::shell::WindowRegistry;
 
 namespace {
 
@@ -33,7 +33,7 @@ class tst_WindowRegistry : public QObject {
 
 private slots:
     void initTestCase() {
-        lanchou::Shell::setUp();
+        lanchou::shell::Shell::setUp();
         WindowRegistry::instance().setFactory(WindowId::fujia, [] { return new Probe; });
         WindowRegistry::instance().setFactory(WindowId::frmAbout, [] { return new Probe; });
     }
@@ -76,21 +76,21 @@ private slots:
     }
 
     void twipsBecomeDevicePixelsAt96Dpi() {
-        QCOMPARE(lanchou::twips(9210), 614);
-        QCOMPARE(lanchou::twips(10680), 712);
-        QCOMPARE(lanchou::twips(255), 17);
-        QCOMPARE(lanchou::twipsRect(2040, 240, 1935, 375), QRect(136, 16, 129, 25));
+        QCOMPARE(lanchou::shell::twips(9210), 614);
+        QCOMPARE(lanchou::shell::twips(10680), 712);
+        QCOMPARE(lanchou::shell::twips(255), 17);
+        QCOMPARE(lanchou::shell::twipsRect(2040, 240, 1935, 375), QRect(136, 16, 129, 25));
     }
 
     void songFontResolvesToASerifCjkFace() {
-        const QString family = lanchou::Shell::songFamily();
+        const QString family = lanchou::shell::Shell::songFamily();
         QVERIFY2(!family.isEmpty(), "no Song-style CJK face installed");
         QFont f(QStringLiteral("宋体"));
         f.setPointSizeF(10.5);
         QCOMPARE(QFontInfo(f).family(), family);
     }
 
-    void iconIsLoaded() { QVERIFY(!lanchou::Shell::icon().isNull()); }
+    void iconIsLoaded() { QVERIFY(!lanchou::shell::Shell::icon().isNull()); }
 
     void qtsOwnTextsAreChinese() {
         // Standard buttons of Qt's dialogs (the file dialog's among them).

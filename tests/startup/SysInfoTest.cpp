@@ -8,8 +8,8 @@
 #include "FakeRegistry.h"
 #include "startup/SysInfo.h"
 
-using lanchou::SysInfo;
-namespace reg = lanchou::reg;
+using lanchou::startup::SysInfo;
+namespace reg = lanchou::platform::reg;
 
 namespace {
 
@@ -265,7 +265,7 @@ TEST(SystemRegistry, FindsNothingHereSoTheMessageIsShown) {
 #ifdef _WIN32
     GTEST_SKIP() << "the real registry may hold the tool";
 #else
-    lanchou::SystemRegistry system;
+    lanchou::platform::SystemRegistry system;
     std::vector<std::string> messages;
     int starts = 0;
     SysInfo s(

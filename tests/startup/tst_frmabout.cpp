@@ -9,24 +9,25 @@
 #include <QtTest>
 
 #include "FakeRegistry.h"
+#include "RecordingLauncher.h"
 #include "app/AllWindows.h"
-#include "app/AppInfo.h"
-#include "app/Shell.h"
-#include "app/Twips.h"
-#include "app/WindowRegistry.h"
-#include "platform/AppMessageBox.h"
-#include "platform/FileDialog.h"
 #include "platform/ProgramLauncher.h"
 #include "platform/Registry.h"
-#include "startup/CompactLabel.h"
+#include "shell/AppInfo.h"
+#include "shell/AppMessageBox.h"
+#include "shell/CompactLabel.h"
+#include "shell/FileDialog.h"
+#include "shell/Shell.h"
+#include "shell/Twips.h"
+#include "shell/WindowRegistry.h"
 #include "startup/SysInfo.h"
 #include "startup/frmAbout.h"
-#include "tests/common/RecordingLauncher.h"
 
-using lanchou::AppMessageBox;
-using lanchou::twipsRect;
-using lanchou::WindowId;
-using lanchou::WindowRegistry;
+using lanchou::shell::AppMessageBox;
+using lanchou::shell::twipsRect;
+using lanchou::shell::WindowId;
+using lanchou::shell::WindowRegistry;
+using lanchou::startup::frmAbout;
 
 namespace {
 
@@ -54,17 +55,17 @@ private:
 
 private slots:
     void initTestCase() {
-        lanchou::Shell::setUp();
+        lanchou::shell::Shell::setUp();
         AppMessageBox::setAutoAnswer(true);
-        lanchou::FileDialog::setAutoCancel(true);
-        lanchou::registerAllWindows();
+        lanchou::shell::FileDialog::setAutoCancel(true);
+        lanchou::app::registerAllWindows();
     }
 
     void init() { AppMessageBox::clearHistory(); }
     void cleanup() {
         closeAbout();
-        lanchou::Registry::setInstance(nullptr);
-        lanchou::ProgramLauncher::setInstance(nullptr);
+        lanchou::platform::Registry::setInstance(nullptr);
+        lanchou::platform::ProgramLauncher::setInstance(nullptr);
     }
 
     void loadSetsCaptionTitleAndVersion() {
@@ -86,9 +87,9 @@ private slots:
                 "本程序用于计算个人月结薪资之用，欢迎各位在使用的过程中发现问题请和建议"
                 "请及时反馈，我们会在第一时间更正，今后我们将不断完善版本谢谢") +
             sp.repeated(40) + QStringLiteral("更多信息详见QQ群：") +
-            QString::fromUtf8(lanchou::app::kChatGroupNumber) + sp.repeated(31) +
+            QString::fromUtf8(lanchou::shell::kChatGroupNumber) + sp.repeated(31) +
             QStringLiteral("曜川技术联盟") + sp.repeated(3) +
-            QString::fromUtf8(lanchou::app::kHomePageHost);
+            QString::fromUtf8(lanchou::shell::kHomePageHost);
         const QString disclaimer =
             QStringLiteral(
                 "警告:本程序只做个人计算之参考，请以实际发放为准，为此发生的法律纠纷由"
@@ -224,7 +225,7 @@ private slots:
         QCOMPARE(AppMessageBox::history().size(), 2);
         const AppMessageBox::Record& r = AppMessageBox::history().first();
         QCOMPARE(r.text, kUnavailable);
-        QCOMPARE(r.title, QString::fromUtf8(lanchou::app::kAppTitle));
+        QCOMPARE(r.title, QString::fromUtf8(lanchou::shell::kAppTitle));
         QCOMPARE(r.buttons, AppMessageBox::Buttons::Ok);
         QCOMPARE(r.icon, AppMessageBox::Icon::None);
         QVERIFY(w->isVisible());
@@ -234,11 +235,11 @@ private slots:
     // A registered path is started as one program, blanks and all.
     void sysInfoStartsTheRegisteredPathAsOneProgram() {
         FakeRegistry registry;
-        registry.setValue(lanchou::SysInfo::kPathKey, "PATH",
+        registry.setValue(lanchou::startup::SysInfo::kPathKey, "PATH",
                           FakeRegistry::sz("C:\\Program Files\\MSInfo\\msinfo32.exe /report x"));
-        lanchou::Registry::setInstance(&registry);
+        lanchou::platform::Registry::setInstance(&registry);
         RecordingLauncher launcher;
-        lanchou::ProgramLauncher::setInstance(&launcher);
+        lanchou::platform::ProgramLauncher::setInstance(&launcher);
 
         frmAbout* w = showAbout();
         QTest::mouseClick(child<QPushButton>(w, "cmdSysInfo"), Qt::LeftButton);
@@ -246,7 +247,7 @@ private slots:
         QCOMPARE(launcher.starts.first().program,
                  QStringLiteral("C:\\Program Files\\MSInfo\\msinfo32.exe /report x"));
         QVERIFY(launcher.starts.first().arguments.isEmpty());
-        QCOMPARE(launcher.starts.first().show, lanchou::ProgramLauncher::Show::Normal);
+        QCOMPARE(launcher.starts.first().show, lanchou::platform::ProgramLauncher::Show::Normal);
         QVERIFY(AppMessageBox::history().isEmpty());
         QVERIFY(w->isVisible());
     }

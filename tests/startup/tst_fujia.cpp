@@ -5,21 +5,23 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "RecordingLauncher.h"
 #include "app/AllWindows.h"
-#include "app/Shell.h"
-#include "app/Twips.h"
-#include "app/WindowRegistry.h"
 #include "converter/hueilv.h"
-#include "platform/AppMessageBox.h"
-#include "platform/FileDialog.h"
 #include "platform/InstanceGuard.h"
+#include "shell/AppMessageBox.h"
+#include "shell/FileDialog.h"
+#include "shell/Shell.h"
+#include "shell/Twips.h"
+#include "shell/WindowRegistry.h"
 #include "startup/fujia.h"
-#include "tests/common/RecordingLauncher.h"
 
-using lanchou::AppMessageBox;
-using lanchou::ProgramLauncher;
-using lanchou::WindowId;
-using lanchou::WindowRegistry;
+using lanchou::converter::hueilv;
+using lanchou::platform::ProgramLauncher;
+using lanchou::shell::AppMessageBox;
+using lanchou::shell::WindowId;
+using lanchou::shell::WindowRegistry;
+using lanchou::startup::fujia;
 
 namespace {
 
@@ -81,15 +83,16 @@ class tst_fujia : public QObject {
 private slots:
     void initTestCase() {
         AppMessageBox::setAutoAnswer(true);
-        lanchou::FileDialog::setAutoCancel(true);
-        lanchou::Shell::setUp();
-        lanchou::registerAllWindows();
+        lanchou::shell::FileDialog::setAutoCancel(true);
+        lanchou::shell::Shell::setUp();
+        lanchou::app::registerAllWindows();
         ProgramLauncher::setInstance(&launcher_);
-        lanchou::InstanceGuard::setLockPath(lockDir_.filePath(QStringLiteral("lanchou.lock")));
+        lanchou::platform::InstanceGuard::setLockPath(
+            lockDir_.filePath(QStringLiteral("lanchou.lock")));
     }
     void cleanupTestCase() {
         ProgramLauncher::setInstance(nullptr);
-        lanchou::InstanceGuard::setLockPath(QString());
+        lanchou::platform::InstanceGuard::setLockPath(QString());
     }
     void init() {
         AppMessageBox::clearHistory();
@@ -106,7 +109,7 @@ private slots:
 
     void windowMatchesTheForm() {
         QCOMPARE(w_->windowTitle(), QStringLiteral("附加功能"));
-        QCOMPARE(w_->size(), lanchou::twipsSize(2760, 2505));
+        QCOMPARE(w_->size(), lanchou::shell::twipsSize(2760, 2505));
         QVERIFY(w_->isWindow());
         QCOMPARE(w_->windowType(), Qt::Window);  // not a tool window: has a task-bar entry
         QVERIFY(w_->minimumSize() != w_->maximumSize());
@@ -115,7 +118,8 @@ private slots:
         for (int n = 1; n <= 3; ++n) {
             QVERIFY(command(n));
             QCOMPARE(command(n)->text(), QString::fromUtf8(captions[n - 1]));
-            QCOMPARE(command(n)->geometry(), lanchou::twipsRect(840, tops[n - 1], 1215, 495));
+            QCOMPARE(command(n)->geometry(),
+                     lanchou::shell::twipsRect(840, tops[n - 1], 1215, 495));
             QAccessibleInterface* a = QAccessible::queryAccessibleInterface(command(n));
             QCOMPARE(a->text(QAccessible::Name), QString::fromUtf8(captions[n - 1]));
         }
@@ -131,7 +135,7 @@ private slots:
             QCoreApplication::processEvents();
             QCOMPARE(w_->size(), size);
             QCOMPARE(command(3)->geometry(), before);
-            QCOMPARE(command(1)->geometry(), lanchou::twipsRect(840, 120, 1215, 495));
+            QCOMPARE(command(1)->geometry(), lanchou::shell::twipsRect(840, 120, 1215, 495));
         }
     }
 

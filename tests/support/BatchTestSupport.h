@@ -9,7 +9,7 @@
 #include "cli/ByteSource.h"
 #include "cli/RowWriter.h"
 
-namespace lanchou::batch::testing {
+namespace lanchou::cli::testing {
 
 // Hands out a string in blocks of a fixed size, to put block ends everywhere.
 class StringSource : public ByteSource {
@@ -50,4 +50,4 @@ private:
     }
 };
 
-}  // namespace lanchou::batch::testing
+}  // namespace lanchou::cli::testing

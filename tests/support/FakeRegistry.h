@@ -13,7 +13,7 @@
 // An in-memory registry that behaves like the advapi32 calls: keys grant an
 // access mask, a query into a short buffer fails with "more data", and every
 // opened handle is tracked so a leak shows.
-class FakeRegistry : public lanchou::Registry {
+class FakeRegistry : public lanchou::platform::Registry {
 public:
     struct Value {
         std::uint32_t type;
@@ -21,12 +21,12 @@ public:
     };
 
     static Value sz(const std::string& text, bool withNul = true) {
-        Value v{lanchou::reg::kRegSz, {text.begin(), text.end()}};
+        Value v{lanchou::platform::reg::kRegSz, {text.begin(), text.end()}};
         if (withNul) v.data.push_back(0);
         return v;
     }
     static Value dword(std::uint32_t n) {
-        return {lanchou::reg::kRegDword,
+        return {lanchou::platform::reg::kRegDword,
                 {static_cast<unsigned char>(n), static_cast<unsigned char>(n >> 8),
                  static_cast<unsigned char>(n >> 16), static_cast<unsigned char>(n >> 24)}};
     }
@@ -35,49 +35,51 @@ public:
     }
 
     void setValue(const std::string& key, const std::string& name, Value value,
-                  std::uint32_t granted = lanchou::reg::kKeyAllRights) {
+                  std::uint32_t granted = lanchou::platform::reg::kKeyAllRights) {
         Key& k = keys_[key];
         k.granted = granted;
         k.values[name] = std::move(value);
     }
 
-    lanchou::reg::Status openKey(lanchou::reg::RootKey root, const std::string& subKey,
-                                 std::uint32_t options, std::uint32_t access,
-                                 lanchou::reg::KeyHandle& result) override {
+    lanchou::platform::reg::Status openKey(lanchou::platform::reg::RootKey root,
+                                           const std::string& subKey, std::uint32_t options,
+                                           std::uint32_t access,
+                                           lanchou::platform::reg::KeyHandle& result) override {
         opened.push_back(subKey);
         lastAccess = access;
         result = 0;
-        if (root != lanchou::reg::kHkeyLocalMachine || options != 0)
-            return lanchou::reg::kErrorFileNotFound;
+        if (root != lanchou::platform::reg::kHkeyLocalMachine || options != 0)
+            return lanchou::platform::reg::kErrorFileNotFound;
         auto it = keys_.find(subKey);
-        if (it == keys_.end()) return lanchou::reg::kErrorFileNotFound;
-        if ((access & ~it->second.granted) != 0) return lanchou::reg::kErrorAccessDenied;
+        if (it == keys_.end()) return lanchou::platform::reg::kErrorFileNotFound;
+        if ((access & ~it->second.granted) != 0) return lanchou::platform::reg::kErrorAccessDenied;
         result = nextHandle_++;
         handles_[result] = subKey;
-        return lanchou::reg::kErrorSuccess;
+        return lanchou::platform::reg::kErrorSuccess;
     }
 
-    lanchou::reg::Status queryValue(lanchou::reg::KeyHandle key, const std::string& valueName,
-                                    std::uint32_t& type, unsigned char* data,
-                                    std::uint32_t& dataSize) override {
+    lanchou::platform::reg::Status queryValue(lanchou::platform::reg::KeyHandle key,
+                                              const std::string& valueName, std::uint32_t& type,
+                                              unsigned char* data,
+                                              std::uint32_t& dataSize) override {
         auto h = handles_.find(key);
         if (h == handles_.end()) return 6;  // ERROR_INVALID_HANDLE
         const Key& k = keys_.at(h->second);
         auto v = k.values.find(valueName);
-        if (v == k.values.end()) return lanchou::reg::kErrorFileNotFound;
+        if (v == k.values.end()) return lanchou::platform::reg::kErrorFileNotFound;
         const auto size = static_cast<std::uint32_t>(v->second.data.size());
         type = v->second.type;
         if (size > dataSize) {
             dataSize = size;
-            return lanchou::reg::kErrorMoreData;
+            return lanchou::platform::reg::kErrorMoreData;
         }
         if (size > 0) std::memcpy(data, v->second.data.data(), size);
         dataSize = size;
-        return lanchou::reg::kErrorSuccess;
+        return lanchou::platform::reg::kErrorSuccess;
     }
 
-    lanchou::reg::Status closeKey(lanchou::reg::KeyHandle key) override {
-        return handles_.erase(key) == 1 ? lanchou::reg::kErrorSuccess : 6;
+    lanchou::platform::reg::Status closeKey(lanchou::platform::reg::KeyHandle key) override {
+        return handles_.erase(key) == 1 ? lanchou::platform::reg::kErrorSuccess : 6;
     }
 
     std::size_t openHandles() const { return handles_.size(); }
@@ -87,10 +89,10 @@ public:
 
 private:
     struct Key {
-        std::uint32_t granted = lanchou::reg::kKeyAllRights;
+        std::uint32_t granted = lanchou::platform::reg::kKeyAllRights;
         std::map<std::string, Value> values;
     };
     std::map<std::string, Key> keys_;
-    std::map<lanchou::reg::KeyHandle, std::string> handles_;
-    lanchou::reg::KeyHandle nextHandle_ = 0x100;
+    std::map<lanchou::platform::reg::KeyHandle, std::string> handles_;
+    lanchou::platform::reg::KeyHandle nextHandle_ = 0x100;
 };

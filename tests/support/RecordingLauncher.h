@@ -5,7 +5,7 @@
 #include "platform/ProgramLauncher.h"
 
 // Records what the windows ask to start or open instead of doing it.
-class RecordingLauncher : public lanchou::ProgramLauncher {
+class RecordingLauncher : public lanchou::platform::ProgramLauncher {
 public:
     struct Start {
         QString program;

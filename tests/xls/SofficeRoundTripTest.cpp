@@ -7,7 +7,7 @@
 #include <string>
 
 #include "TempFolder.h"
-#include "export/XlsWorkbook.h"
+#include "xls/XlsWorkbook.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 
 #include "TempFolder.h"
 #include "XlsReadBack.h"
-#include "export/CompoundFile.h"
-#include "export/Utf16.h"
-#include "export/XlsWorkbook.h"
+#include "xls/CompoundFile.h"
+#include "xls/Utf16.h"
+#include "xls/XlsWorkbook.h"
 
 using lanchou::xls::XlsWorkbook;
 
