@@ -4,12 +4,12 @@ namespace lanchou::shell {
 
 // The six windows of the program; each exists at most once.
 enum class WindowId {
-    startup::huanying,         // splash
-    payroll::zhujiemian,       // payroll window
-    startup::gengxinggonggao,  // update notice
-    startup::fujia,            // extras
-    converter::hueilv,         // currency converter
-    startup::frmAbout,         // about box
+    huanying,         // splash
+    zhujiemian,       // payroll window
+    gengxinggonggao,  // update notice
+    fujia,            // extras
+    hueilv,           // currency converter
+    frmAbout,         // about box
 };
 
 inline constexpr int kWindowCount = 6;
