@@ -539,8 +539,10 @@ private slots:
         QTest::addColumn<int>("button");
         QTest::addColumn<int>("id");
         QTest::addColumn<QByteArray>("className");
-        QTest::newRow("extras") << 3 << int(WindowId::fujia) << QByteArray("fujia");
-        QTest::newRow("about") << 5 << int(WindowId::frmAbout) << QByteArray("frmAbout");
+        QTest::newRow("extras") << 3 << int(WindowId::fujia)
+                                << QByteArray("lanchou::startup::fujia");
+        QTest::newRow("about") << 5 << int(WindowId::frmAbout)
+                               << QByteArray("lanchou::startup::frmAbout");
     }
 
     void otherWindowsOpenOnce() {
