@@ -11,6 +11,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "Version.h"
 #include "cli/AtomicFile.h"
 #include "cli/BatchError.h"
 #include "cli/BatchJob.h"
@@ -44,6 +45,7 @@ const char kHelp[] =
     "                      in .xls gets an Excel 97-2003 workbook instead of CSV\n"
     "  --encoding NAME     input and output encoding, e.g. gbk (default UTF-8)\n"
     "  -h, --help          show this text\n"
+    "  --version           show the version\n"
     "\n"
     "Exit status: 0 all rows computed; 1 some rows could not be (see messages);\n"
     "2 the input or output could not be used, nothing written to OUTPUT.\n";
@@ -121,6 +123,9 @@ int main(int argc, char** argv) {
         };
         if (arg == "-h" || arg == "--help") {
             std::fputs(kHelp, stdout);
+            return 0;
+        } else if (arg == "--version") {
+            std::printf("lanchou-batch %s\n", lanchou::version::kText);
             return 0;
         } else if (arg == "-o" || arg == "--output") {
             auto v = value();
