@@ -31,8 +31,9 @@ void CommandLine::process(const QCoreApplication& application) {
     parser.addOption(version);
     const QCommandLineOption check(
         QStringLiteral("self-check"),
-        QStringLiteral("Loads the splash picture, the banner and the web-engine plug-in from the\n"
-                       "program's folder, reports each, and exits; non-zero when any is missing."));
+        QStringLiteral("Loads the splash picture, the banner and the web-engine plug-in from "
+                       "the program's folder, reports each, and exits; non-zero when any is "
+                       "missing."));
     parser.addOption(check);
     parser.process(application.arguments());  // help and unknown options end the process here
     if (parser.isSet(version)) {

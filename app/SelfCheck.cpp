@@ -34,7 +34,10 @@ int SelfCheck::run() {
     ok &= checkPicture("banner", app::kBannerPictureFile);
     // The same loader the update notice uses; loading does not start the engine.
     const bool engine = WebEngineSetup::engine() != nullptr;
-    ok &= report("web-engine plug-in", WebEngineSetup::pluginFolder(), engine);
+    ok &= report(
+        "web-engine plug-in",
+        QDir(WebEngineSetup::pluginFolder()).filePath(QStringLiteral("lanchou_notice_engine")),
+        engine);
     const QString notes =
         QDir(Shell::programFolder()).filePath(QString::fromUtf8(app::kReleaseNotesFile));
     ok &= report("release notes", notes, QFileInfo(notes).isFile());
