@@ -11,6 +11,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "Version.h"
 #include "cli/AtomicFile.h"
 #include "cli/BatchError.h"
 #include "cli/BatchJob.h"
@@ -40,10 +41,13 @@ const char kHelp[] =
     "carried through. A missing entry is empty; a missing WorkingDays is 21.75.\n"
     "Each row is written back followed by the 12 result columns.\n"
     "\n"
-    "  -o, --output FILE   write here (replaced only once complete); a name ending\n"
-    "                      in .xls gets an Excel 97-2003 workbook instead of CSV\n"
+    "  -o, --output FILE   write here (replaced only once complete); the name's\n"
+    "                      ending picks the kind: .csv or .txt CSV, .xls an Excel\n"
+    "                      97-2003 workbook (up to 65,535 rows), .xlsx an Excel\n"
+    "                      workbook (up to 1,048,575 rows)\n"
     "  --encoding NAME     input and output encoding, e.g. gbk (default UTF-8)\n"
     "  -h, --help          show this text\n"
+    "  --version           show the version\n"
     "\n"
     "Exit status: 0 all rows computed; 1 some rows could not be (see messages);\n"
     "2 the input or output could not be used, nothing written to OUTPUT.\n";
@@ -122,6 +126,9 @@ int main(int argc, char** argv) {
         if (arg == "-h" || arg == "--help") {
             std::fputs(kHelp, stdout);
             return 0;
+        } else if (arg == "--version") {
+            std::printf("lanchou-batch %s\n", lanchou::version::kText);
+            return 0;
         } else if (arg == "-o" || arg == "--output") {
             auto v = value();
             if (!v || v->empty()) return UsageError(std::string(arg) + " needs a file name");
@@ -142,6 +149,12 @@ int main(int argc, char** argv) {
             haveInput = true;
             options.input = arg == "-" ? "" : std::string(arg);
         }
+    }
+    if (!OutputKindOf(options.output)) {
+        return UsageError(
+            "the output name must end in .csv, .txt, .xls or .xlsx (or be - for "
+            "standard output): " +
+            options.output);
     }
     try {
         return Run(options);

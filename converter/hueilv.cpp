@@ -42,7 +42,7 @@ void setTextColour(QWidget* w, QPalette::ColorRole role, const QColor& colour) {
 QLabel* selfSizingLabel(const QString& text, QWidget* parent, int x, int y) {
     auto* label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
-    label->move(twips(x), twips(y));
+    label->move(shell::twips(x), shell::twips(y));
     label->adjustSize();
     return label;
 }
@@ -64,7 +64,7 @@ hueilv::hueilv(QWidget* parent) : QWidget(parent) {
 
     frame1_ = new QGroupBox(this);
     frame1_->setObjectName(QStringLiteral("Frame1"));
-    frame1_->setGeometry(twipsRect(60, 0, 5715, 1920));
+    frame1_->setGeometry(shell::twipsRect(60, 0, 5715, 1920));
 
     for (int i = 0; i < lanchou::converter::kOptionCount; ++i) {
         auto* option = new QRadioButton(QStringLiteral("Option1"), frame1_);
@@ -73,7 +73,7 @@ hueilv::hueilv(QWidget* parent) : QWidget(parent) {
     }
     for (int i = 0; i < lanchou::converter::kCurrencyCount; ++i)
         option1_[i]->setGeometry(
-            twipsRect(kCurrencyPlaces[i][0], kCurrencyPlaces[i][1], 1095, 255));
+            shell::twipsRect(kCurrencyPlaces[i][0], kCurrencyPlaces[i][1], 1095, 255));
 
     label5_ = selfSizingLabel(u8(lanchou::converter::kRateSource), frame1_, 1080, 0);
     label5_->setObjectName(QStringLiteral("Label5"));
@@ -83,7 +83,7 @@ hueilv::hueilv(QWidget* parent) : QWidget(parent) {
 
     frame2_ = new QGroupBox(QStringLiteral("选择兑换币种"), frame1_);
     frame2_->setObjectName(QStringLiteral("Frame2"));
-    frame2_->setGeometry(twipsRect(2400, 240, 3255, 1335));
+    frame2_->setGeometry(shell::twipsRect(2400, 240, 3255, 1335));
     // The title takes the frame's text colour; the controls inside get the
     // ordinary one back below.
     setTextColour(frame2_, QPalette::WindowText, QColor(128, 128, 128));
@@ -92,24 +92,24 @@ hueilv::hueilv(QWidget* parent) : QWidget(parent) {
     label1_->setObjectName(QStringLiteral("Label1"));
     label2_ = selfSizingLabel(QString(), frame2_, 1080, 645);
     label2_->setObjectName(QStringLiteral("Label2"));
-    label2_->setMinimumHeight(twips(180));
+    label2_->setMinimumHeight(shell::twips(180));
     setTextColour(label2_, QPalette::WindowText, QColor(192, 0, 0));
 
     option1_[8]->setParent(frame2_);
     option1_[8]->setText(QStringLiteral("人民币："));
-    option1_[8]->setGeometry(twipsRect(120, 260, 1095, 255));
+    option1_[8]->setGeometry(shell::twipsRect(120, 260, 1095, 255));
     option1_[9]->setParent(frame2_);
     option1_[9]->setText(QStringLiteral("外  币："));
-    option1_[9]->setGeometry(twipsRect(120, 990, 1095, 255));
+    option1_[9]->setGeometry(shell::twipsRect(120, 990, 1095, 255));
 
     text1_ = new AmountBox(frame2_);
     text1_->setObjectName(QStringLiteral("Text1"));
-    text1_->setGeometry(twipsRect(1080, 240, 2055, 270));
+    text1_->setGeometry(shell::twipsRect(1080, 240, 2055, 270));
     text1_->setText(QStringLiteral("100"));
     text1_->setAccessibleName(QStringLiteral("人民币"));
     text2_ = new AmountBox(frame2_);
     text2_->setObjectName(QStringLiteral("Text2"));
-    text2_->setGeometry(twipsRect(1080, 960, 2055, 270));
+    text2_->setGeometry(shell::twipsRect(1080, 960, 2055, 270));
     text2_->setAccessibleName(QStringLiteral("外币"));
     for (AmountBox* box : {text1_, text2_}) box->setAlignment(Qt::AlignCenter);
     const QColor ordinaryText = QApplication::palette().color(QPalette::WindowText);
@@ -123,7 +123,7 @@ hueilv::hueilv(QWidget* parent) : QWidget(parent) {
         frame1_);
     label4_->setObjectName(QStringLiteral("Label4"));
     label4_->setTextFormat(Qt::PlainText);
-    label4_->move(twips(120), twips(1605));
+    label4_->move(shell::twips(120), shell::twips(1605));
     label4_->adjustSize();
     label4_->setCursor(Qt::PointingHandCursor);
     label4_->setToolTip(QString::fromUtf8(lanchou::shell::kHomePageUrl));

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QGroupBox>
 #include <QImage>
 #include <QImageReader>
@@ -219,7 +220,7 @@ void zhujiemian::createControls() {
     for (const FramePlace& f : kFrames) {
         auto* frame = new QGroupBox(this);
         frame->setObjectName(QStringLiteral("Frame%1").arg(f.n));
-        frame->setGeometry(twipsRect(f.x, f.y, f.w, f.h));
+        frame->setGeometry(shell::twipsRect(f.x, f.y, f.w, f.h));
         frames_[f.n] = frame;
     }
 
@@ -227,21 +228,21 @@ void zhujiemian::createControls() {
     auto addEntry = [this](const EntryPlace& e) {
         auto* edit = new QLineEdit(frames_[e.frame]);
         edit->setObjectName(QStringLiteral("Text%1").arg(e.n));
-        edit->setGeometry(twipsRect(e.x, e.y, e.w, e.h));
+        edit->setGeometry(shell::twipsRect(e.x, e.y, e.w, e.h));
         texts_[e.n] = edit;
     };
     auto addButton = [this](const ButtonPlace& b) {
         QWidget* owner = b.frame ? static_cast<QWidget*>(frames_[b.frame]) : this;
         auto* button = new QPushButton(u8(b.caption), owner);
         button->setObjectName(QStringLiteral("Command%1").arg(b.n));
-        button->setGeometry(twipsRect(b.x, b.y, b.w, b.h));
+        button->setGeometry(shell::twipsRect(b.x, b.y, b.w, b.h));
         commands_[b.n] = button;
     };
 
     for (const LabelPlace& l : kLabels) {
         auto* label = new QLabel(u8(l.caption), frames_[l.frame]);
         label->setObjectName(QStringLiteral("Label%1").arg(l.n));
-        label->setGeometry(twipsRect(l.x, l.y, l.w, l.h));
+        label->setGeometry(shell::twipsRect(l.x, l.y, l.w, l.h));
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         label->setTextFormat(Qt::PlainText);
         labels_[l.n] = label;
@@ -260,13 +261,13 @@ void zhujiemian::createControls() {
 
     image1_ = new QLabel(this);
     image1_->setObjectName(QStringLiteral("Image1"));
-    image1_->setGeometry(twipsRect(840, 360, 7350, 1200));
+    image1_->setGeometry(shell::twipsRect(840, 360, 7350, 1200));
     image1_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     statusBar1_ = new QStatusBar(this);
     statusBar1_->setObjectName(QStringLiteral("StatusBar1"));
     statusBar1_->setSizeGripEnabled(false);
-    statusBar1_->setGeometry(twipsRect(0, 10305, 9210, 375));
+    statusBar1_->setGeometry(shell::twipsRect(0, 10305, 9210, 375));
     paintBackground(statusBar1_, QApplication::palette().color(QPalette::Window));
     const QString credit =
         QStringLiteral("制作：%1  交流群：%2")
@@ -361,12 +362,12 @@ void zhujiemian::Form_Load() {
 void zhujiemian::loadBanner() {
     // The file is a picture whatever its extension says; a missing or broken
     // one leaves the area empty.
-    QImageReader reader(lanchou::shell::Shell::programFolder() +
-                        QStringLiteral("/image/label.dll"));
+    QImageReader reader(
+        QDir(lanchou::shell::Shell::programFolder()).filePath(lanchou::shell::kBannerPictureFile));
     reader.setDecideFormatFromContent(true);
     const QImage banner = reader.read();
     if (!banner.isNull()) image1_->setPixmap(QPixmap::fromImage(banner));
-    image1_->setGeometry(twipsRect(840, 360, 7350, 1200));
+    image1_->setGeometry(shell::twipsRect(840, 360, 7350, 1200));
 }
 
 QString zhujiemian::clockText(const QDateTime& when) {

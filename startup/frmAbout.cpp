@@ -29,7 +29,7 @@ QString blanks(int n) { return QString(n, QLatin1Char(' ')); }
 
 QLabel* makeLabel(QWidget* parent, const char* name, const QRect& rect, const QString& text,
                   bool blackText) {
-    auto* label = new CompactLabel(text, parent);
+    auto* label = new shell::CompactLabel(text, parent);
     label->setObjectName(QLatin1String(name));
     label->setGeometry(rect);
     if (blackText) {
@@ -46,7 +46,8 @@ QFrame* makeLine(QWidget* parent, const char* name, int x1, int x2, int y, int w
     auto* line = new QFrame(parent);
     line->setObjectName(QLatin1String(name));
     line->setFrameShape(QFrame::NoFrame);
-    line->setGeometry(twips(x1), twips(y), twips(x2) - twips(x1), widthPx);
+    line->setGeometry(shell::twips(x1), shell::twips(y), shell::twips(x2) - shell::twips(x1),
+                      widthPx);
     QPalette p = line->palette();
     p.setColor(QPalette::Window, colour);
     line->setPalette(p);
@@ -76,32 +77,32 @@ frmAbout::frmAbout(QWidget* parent) : QDialog(parent) {
     picIcon_ = new QLabel(this);
     picIcon_->setObjectName(QStringLiteral("picIcon"));
     picIcon_->setPixmap(lanchou::shell::Shell::icon().pixmap(32, 32));
-    picIcon_->move(twips(240), twips(240));
+    picIcon_->move(shell::twips(240), shell::twips(240));
     picIcon_->resize(picIcon_->sizeHint());
     picIcon_->setAccessibleName(QStringLiteral("程序图标"));
 
-    lblTitle_ = makeLabel(this, "lblTitle", twipsRect(1050, 240, 3885, 480),
+    lblTitle_ = makeLabel(this, "lblTitle", shell::twipsRect(1050, 240, 3885, 480),
                           QStringLiteral("应用程序标题"), true);
-    lblVersion_ = makeLabel(this, "lblVersion", twipsRect(1050, 780, 3885, 225),
+    lblVersion_ = makeLabel(this, "lblVersion", shell::twipsRect(1050, 780, 3885, 225),
                             QStringLiteral("版本"), false);
-    lblDescription_ = makeLabel(this, "lblDescription", twipsRect(1080, 1125, 3885, 1170),
+    lblDescription_ = makeLabel(this, "lblDescription", shell::twipsRect(1080, 1125, 3885, 1170),
                                 descriptionText(), true);
 
     // An etched rule: grey above, white below.
     line1_[1] = makeLine(this, "Line1_1", 90, 5654, 2445, 1, QColor(128, 128, 128));
     line1_[0] = makeLine(this, "Line1_0", 105, 5654, 2460, 2, QColor(255, 255, 255));
 
-    lblDisclaimer_ =
-        makeLabel(this, "lblDisclaimer", twipsRect(240, 2520, 3630, 1065), disclaimerText(), true);
+    lblDisclaimer_ = makeLabel(this, "lblDisclaimer", shell::twipsRect(240, 2520, 3630, 1065),
+                               disclaimerText(), true);
 
     cmdOK_ = new QPushButton(QStringLiteral("确定"), this);
     cmdOK_->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK_->setGeometry(twipsRect(4125, 2625, 1500, 345));
+    cmdOK_->setGeometry(shell::twipsRect(4125, 2625, 1500, 345));
     cmdOK_->setDefault(true);
 
     cmdSysInfo_ = new QPushButton(QStringLiteral("系统信息(&S)..."), this);
     cmdSysInfo_->setObjectName(QStringLiteral("cmdSysInfo"));
-    cmdSysInfo_->setGeometry(twipsRect(4140, 3075, 1485, 345));
+    cmdSysInfo_->setGeometry(shell::twipsRect(4140, 3075, 1485, 345));
 
     setTabOrder(cmdOK_, cmdSysInfo_);
 

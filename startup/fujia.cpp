@@ -1,9 +1,11 @@
 #include "startup/fujia.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QPushButton>
 
 #include "platform/DesktopTools.h"
+#include "shell/AppInfo.h"
 #include "shell/AppMessageBox.h"
 #include "shell/Shell.h"
 #include "shell/Twips.h"
@@ -18,8 +20,8 @@ namespace lanchou::startup {
 namespace {
 
 void warn(QWidget* parent, const QString& text) {
-    AppMessageBox::show(parent, text, QString(), AppMessageBox::Buttons::Ok,
-                        AppMessageBox::Icon::Exclamation);
+    shell::AppMessageBox::show(parent, text, QString(), shell::AppMessageBox::Buttons::Ok,
+                               shell::AppMessageBox::Icon::Exclamation);
 }
 
 }  // namespace
@@ -39,7 +41,7 @@ fujia::fujia(QWidget* parent) : QWidget(parent) {
     auto addButton = [this](const char* name, const QString& caption, int top) {
         auto* button = new QPushButton(caption, this);
         button->setObjectName(QString::fromLatin1(name));
-        button->setGeometry(twipsRect(840, top, 1215, 495));
+        button->setGeometry(shell::twipsRect(840, top, 1215, 495));
         return button;
     };
     command1_ = addButton("Command1", QStringLiteral("计算器"), 120);
@@ -53,13 +55,15 @@ fujia::fujia(QWidget* parent) : QWidget(parent) {
     connect(command3_, &QPushButton::clicked, this, &fujia::Command3_Click);
 }
 
-QString fujia::releaseNotesFileName() { return QStringLiteral("更新说明.txt"); }
+QString fujia::releaseNotesFileName() {
+    return QString::fromUtf8(lanchou::shell::kReleaseNotesFile);
+}
 
 void fujia::Command1_Click() {
-    switch (DesktopTools::startCalculator()) {
-        case DesktopTools::Result::Started:
+    switch (platform::DesktopTools::startCalculator()) {
+        case platform::DesktopTools::Result::Started:
             return;
-        case DesktopTools::Result::StartFailed:
+        case platform::DesktopTools::Result::StartFailed:
             warn(this, QStringLiteral("计算器无法启动。"));
             return;
         default:
@@ -74,17 +78,24 @@ void fujia::Command2_Click() {
 
 void fujia::Command3_Click() {
     const QString name = releaseNotesFileName();
-    switch (DesktopTools::openTextFile(name)) {
-        case DesktopTools::Result::Started:
+    QString notes = name;
+    // Started from the desktop's menu, the current directory is the home
+    // folder; the copy installed beside the program then stands in.
+    if (!QFileInfo(QDir::current(), name).isFile()) {
+        const QString shipped = QDir(lanchou::shell::Shell::programFolder()).filePath(name);
+        if (QFileInfo(shipped).isFile()) notes = shipped;
+    }
+    switch (platform::DesktopTools::openTextFile(notes)) {
+        case platform::DesktopTools::Result::Started:
             return;
-        case DesktopTools::Result::FileMissing:
+        case platform::DesktopTools::Result::FileMissing:
             warn(this, QStringLiteral("当前目录中没有找到更新说明文件：\r\n%1")
                            .arg(QDir::toNativeSeparators(QDir::current().absoluteFilePath(name))));
             return;
-        case DesktopTools::Result::ProgramMissing:
+        case platform::DesktopTools::Result::ProgramMissing:
             warn(this, QStringLiteral("没有找到文本编辑器，无法打开%1。").arg(name));
             return;
-        case DesktopTools::Result::StartFailed:
+        case platform::DesktopTools::Result::StartFailed:
             warn(this, QStringLiteral("文本编辑器无法启动，未能打开%1。").arg(name));
             return;
     }

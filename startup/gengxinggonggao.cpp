@@ -41,12 +41,12 @@ gengxinggonggao::gengxinggonggao(QWidget* parent)
     setWindowTitle(QStringLiteral("Form1"));
     setWindowIcon(lanchou::shell::Shell::icon());
     lanchou::shell::NoTaskbarEntry::apply(this);
-    setFixedSize(twipsSize(7800, 4950));
+    setFixedSize(shell::twipsSize(7800, 4950));
     lanchou::shell::Shell::centerOnScreen(this);
 
     // Larger than the window: the right and bottom strips are cut off.
     WebBrowser1_->setObjectName(QStringLiteral("WebBrowser1"));
-    WebBrowser1_->setGeometry(twipsRect(0, 0, 8050, 5050));
+    WebBrowser1_->setGeometry(shell::twipsRect(0, 0, 8050, 5050));
     WebBrowser1_->setContextMenuPolicy(Qt::NoContextMenu);
     WebBrowser1_->hide();
 

@@ -1,10 +1,12 @@
 #include "startup/huanying.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QImageReader>
 #include <QPainter>
 #include <QTimer>
 
+#include "shell/AppInfo.h"
 #include "shell/NoTaskbarEntry.h"
 #include "shell/Shell.h"
 #include "shell/Twips.h"
@@ -25,8 +27,8 @@ constexpr int kSplashMs = 2700;
 // The file is a picture whatever its name says; a missing or unreadable one
 // gives a null pixmap and the splash goes on without it.
 QPixmap loadSplashPicture() {
-    QImageReader reader(lanchou::shell::Shell::programFolder() +
-                        QStringLiteral("/image/image.dll"));
+    QImageReader reader(
+        QDir(lanchou::shell::Shell::programFolder()).filePath(lanchou::shell::kSplashPictureFile));
     reader.setDecideFormatFromContent(true);
     const QImage image = reader.read();
     return image.isNull() ? QPixmap() : QPixmap::fromImage(image);
@@ -41,7 +43,7 @@ huanying::huanying(QWidget* parent)
     setWindowIcon(lanchou::shell::Shell::icon());
     lanchou::shell::NoTaskbarEntry::apply(this);
 
-    setFixedSize(twipsSize(6750, 4800));
+    setFixedSize(shell::twipsSize(6750, 4800));
     picture_ = loadSplashPicture();
     lanchou::shell::Shell::centerOnScreen(this);
 
@@ -61,9 +63,9 @@ void huanying::Timer1_Timer() {
     if (ticked_) return;
     ticked_ = true;
     Timer1_->stop();
-    auto& registry = WindowRegistry::instance();
-    registry.show(WindowId::zhujiemian);
-    registry.show(WindowId::gengxinggonggao);  // shown last, so in front
+    auto& registry = shell::WindowRegistry::instance();
+    registry.show(shell::WindowId::zhujiemian);
+    registry.show(shell::WindowId::gengxinggonggao);  // shown last, so in front
     close();
 }
 

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "Version.h"
 #include "cli/AtomicFile.h"
 
 extern char** environ;
@@ -119,6 +120,12 @@ TEST_F(BatchTool, HelpExplainsUsage) {
     EXPECT_NE(r.out.find("--encoding"), std::string::npos);
 }
 
+TEST_F(BatchTool, VersionIsTheBuildsVersion) {
+    Result r = run({"--version"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, std::string("lanchou-batch ") + LANCHOU_VERSION + "\n");
+}
+
 TEST_F(BatchTool, StandardInputToStandardOutput) {
     Result r = run({}, "姓名,基本薪资,病假天数\n李四,2500,2\n");
     EXPECT_EQ(r.status, 0);
@@ -207,6 +214,20 @@ INSTANTIATE_TEST_SUITE_P(
                 "a\n\xFF\xFF\n",
                 {"--encoding", "gbk"},
                 "in.csv:2: the text is not valid gbk"}));
+
+TEST_F(BatchTool, OutputNamesPickTheKindAndOthersAreRefused) {
+    Spill(dir_ / "in.csv", "基本薪资\n5000\n");
+    for (const char* name : {"pay.ods", "pay", "pay.xlsm", "pay.csv.bak"}) {
+        Result r = run({(dir_ / "in.csv").string(), "-o", (dir_ / name).string()});
+        EXPECT_EQ(r.status, 2) << name;
+        EXPECT_NE(r.err.find(".xlsx"), std::string::npos) << r.err;
+        EXPECT_FALSE(fs::exists(dir_ / name)) << name;
+    }
+    Result r = run({(dir_ / "in.csv").string(), "-o", (dir_ / "PAY.XLSX").string()});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(Slurp(dir_ / "PAY.XLSX").substr(0, 2), "PK");  // a zip container, not CSV text
+    EXPECT_TRUE(others({"in.csv", "PAY.XLSX"}).empty());
+}
 
 TEST_F(BatchTool, UsageErrorsExitWithTwo) {
     EXPECT_EQ(run({"--bogus"}).status, 2);
