@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace lanchou::shell {
+
 CompactLabel::CompactLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
     setTextFormat(Qt::PlainText);
     setWordWrap(true);
@@ -56,3 +58,5 @@ void CompactLabel::paintEvent(QPaintEvent*) {
     painter.setClipRect(contentsRect());
     layOut([&](const QTextLayout& layout) { layout.draw(&painter, contentsRect().topLeft()); });
 }
+
+}  // namespace lanchou::shell

@@ -2,6 +2,8 @@
 
 #include <QLabel>
 
+namespace lanchou::shell {
+
 // A label that wraps its plain text and sets the lines about one em apart,
 // as the Song face the layouts were made for does. The CJK faces found on
 // Linux space lines some 1.45 em apart, which cuts long texts off in the
@@ -24,3 +26,5 @@ private:
     template <typename Visit>
     int layOut(Visit visit) const;
 };
+
+}  // namespace lanchou::shell

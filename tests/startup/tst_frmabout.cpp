@@ -24,6 +24,7 @@
 #include "startup/frmAbout.h"
 
 using lanchou::shell::AppMessageBox;
+using lanchou::shell::CompactLabel;
 using lanchou::shell::twipsRect;
 using lanchou::shell::WindowId;
 using lanchou::shell::WindowRegistry;
