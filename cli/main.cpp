@@ -12,6 +12,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "Version.h"
 #include "cli/AtomicFile.h"
 #include "cli/BatchError.h"
 #include "cli/BatchJob.h"
@@ -26,10 +27,6 @@
 #include "cli/RowWriterFactory.h"
 #include "cli/XlsReader.h"
 #include "cli/XlsxReader.h"
-
-#ifndef LANCHOU_VERSION
-#define LANCHOU_VERSION "unknown"
-#endif
 
 namespace {
 
@@ -210,7 +207,7 @@ int main(int argc, char** argv) {
             std::fputs(HelpText(), stdout);
             return 0;
         } else if (arg == "--version") {
-            std::printf("lanchou-batch %s\n", LANCHOU_VERSION);
+            std::printf("lanchou-batch %s\n", lanchou::version::kText);
             return 0;
         } else if (arg == "-o" || arg == "--output") {
             auto v = value();

@@ -1,8 +1,10 @@
 #include "startup/fujia.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QPushButton>
 
+#include "app/AppInfo.h"
 #include "app/Shell.h"
 #include "app/Twips.h"
 #include "app/WindowRegistry.h"
@@ -51,7 +53,7 @@ fujia::fujia(QWidget* parent) : QWidget(parent) {
     connect(command3_, &QPushButton::clicked, this, &fujia::Command3_Click);
 }
 
-QString fujia::releaseNotesFileName() { return QStringLiteral("更新说明.txt"); }
+QString fujia::releaseNotesFileName() { return QString::fromUtf8(lanchou::app::kReleaseNotesFile); }
 
 void fujia::Command1_Click() {
     switch (DesktopTools::startCalculator()) {
@@ -72,7 +74,14 @@ void fujia::Command2_Click() {
 
 void fujia::Command3_Click() {
     const QString name = releaseNotesFileName();
-    switch (DesktopTools::openTextFile(name)) {
+    QString notes = name;
+    // Started from the desktop's menu, the current directory is the home
+    // folder; the copy installed beside the program then stands in.
+    if (!QFileInfo(QDir::current(), name).isFile()) {
+        const QString shipped = QDir(lanchou::Shell::programFolder()).filePath(name);
+        if (QFileInfo(shipped).isFile()) notes = shipped;
+    }
+    switch (DesktopTools::openTextFile(notes)) {
         case DesktopTools::Result::Started:
             return;
         case DesktopTools::Result::FileMissing:
