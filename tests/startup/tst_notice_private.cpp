@@ -16,15 +16,16 @@ using lanchou::WindowRegistry;
 
 namespace {
 
-// Counts native windows replaced under a notice window (Qt sends no
-// WinIdChange for the first one).
+// Counts native windows that replace a notice window's once it is shown.
 class NativeWindowChanges : public QObject {
 public:
     int count = 0;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::WinIdChange && watched->inherits("gengxinggonggao")) ++count;
+        if (event->type() == QEvent::WinIdChange && watched->inherits("gengxinggonggao") &&
+            static_cast<QWidget*>(watched)->isVisible())
+            ++count;
         return false;
     }
 };
