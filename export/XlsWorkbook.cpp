@@ -301,8 +301,12 @@ void XlsWorkbook::flushRun(Sheet& s) {
 }
 
 void XlsWorkbook::appendRk(Sheet& s, std::uint32_t position, std::uint32_t rk) {
-    if (s.runLength != 0 && position == s.runPosition + s.runLength) {
-        s.run[s.runLength++] = rk;  // same row, next column
+    // The next position after column 255 is column 0 of the next row: a run
+    // ends with its row, so it never holds more than one row's columns.
+    const bool sameRow = (position >> 8) == (s.runPosition >> 8);
+    if (s.runLength != 0 && sameRow && position == s.runPosition + s.runLength &&
+        s.runLength < kMaxColumns) {
+        s.run[s.runLength++] = rk;  // next column
         return;
     }
     flushRun(s);

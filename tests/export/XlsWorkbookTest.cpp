@@ -162,6 +162,41 @@ TEST(XlsWorkbook, NumbersReadBackExactlyWhateverTheirRecord) {
     }
 }
 
+// Rows as wide as a sheet, all numbers side by side: a row's run of numbers
+// must end at column 255 and the next row start its own. Each way of setting
+// a number is tried: doubles, decimals read from text, and cells set out of
+// order (sorted when the file is written).
+TEST(XlsWorkbook, FullWidthRowsOfNumbersStayInTheirRows) {
+    XlsWorkbook book;
+    const int byNumber = book.addSheet("Numbers");
+    const int byDecimal = book.addSheet("Decimals");
+    const int unordered = book.addSheet("Unordered");
+    const int corner = book.addSheet("Corner");
+    std::map<XlsReadBack::Key, XlsReadBack::Cell> want;
+    for (int row = 0; row < 2; ++row) {
+        for (int col = 0; col < XlsWorkbook::kMaxColumns; ++col) {
+            const std::string text = std::to_string(row * 1000 + col) + (col % 2 ? ".25" : "");
+            const double value = std::stod(text);
+            book.setNumber(byNumber, row, col, value);
+            book.setDecimal(byDecimal, row, col, *lanchou::xls::PlainNumber::parseDecimal(text));
+            for (int sheet : {byNumber, byDecimal, unordered})
+                want[{sheet, row, col}] = XlsReadBack::number(value);
+        }
+    }
+    for (int row = 1; row >= 0; --row)
+        for (int col = 0; col < XlsWorkbook::kMaxColumns; ++col)
+            book.setNumber(unordered, row, col, row * 1000 + col + (col % 2 ? 0.25 : 0));
+    book.setNumber(corner, 0, 255, 1);
+    book.setNumber(corner, 1, 0, 2);
+    want[{corner, 0, 255}] = XlsReadBack::number(1);
+    want[{corner, 1, 0}] = XlsReadBack::number(2);
+
+    TempFolder dir;
+    const std::string path = save(book, dir, "wide.xls");
+    expectCells(XlsReadBack::withFreexl(path), want, "libfreexl");
+    expectCells(XlsReadBack::withXlrd(path), want, "xlrd");
+}
+
 TEST(XlsWorkbook, EmptyWorkbookIsStillAValidFile) {
     XlsWorkbook book;
     TempFolder dir;

@@ -208,6 +208,20 @@ INSTANTIATE_TEST_SUITE_P(
                 {"--encoding", "gbk"},
                 "in.csv:2: the text is not valid gbk"}));
 
+TEST_F(BatchTool, OutputNamesPickTheKindAndOthersAreRefused) {
+    Spill(dir_ / "in.csv", "基本薪资\n5000\n");
+    for (const char* name : {"pay.ods", "pay", "pay.xlsm", "pay.csv.bak"}) {
+        Result r = run({(dir_ / "in.csv").string(), "-o", (dir_ / name).string()});
+        EXPECT_EQ(r.status, 2) << name;
+        EXPECT_NE(r.err.find(".xlsx"), std::string::npos) << r.err;
+        EXPECT_FALSE(fs::exists(dir_ / name)) << name;
+    }
+    Result r = run({(dir_ / "in.csv").string(), "-o", (dir_ / "PAY.XLSX").string()});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(Slurp(dir_ / "PAY.XLSX").substr(0, 2), "PK");  // a zip container, not CSV text
+    EXPECT_TRUE(others({"in.csv", "PAY.XLSX"}).empty());
+}
+
 TEST_F(BatchTool, UsageErrorsExitWithTwo) {
     EXPECT_EQ(run({"--bogus"}).status, 2);
     EXPECT_EQ(run({"a.csv", "b.csv"}).status, 2);
