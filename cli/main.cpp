@@ -11,6 +11,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "Version.h"
 #include "cli/AtomicFile.h"
 #include "cli/BatchError.h"
 #include "cli/BatchJob.h"
@@ -46,6 +47,7 @@ const char kHelp[] =
     "                      workbook (up to 1,048,575 rows)\n"
     "  --encoding NAME     input and output encoding, e.g. gbk (default UTF-8)\n"
     "  -h, --help          show this text\n"
+    "  --version           show the version\n"
     "\n"
     "Exit status: 0 all rows computed; 1 some rows could not be (see messages);\n"
     "2 the input or output could not be used, nothing written to OUTPUT.\n";
@@ -123,6 +125,9 @@ int main(int argc, char** argv) {
         };
         if (arg == "-h" || arg == "--help") {
             std::fputs(kHelp, stdout);
+            return 0;
+        } else if (arg == "--version") {
+            std::printf("lanchou-batch %s\n", lanchou::version::kText);
             return 0;
         } else if (arg == "-o" || arg == "--output") {
             auto v = value();

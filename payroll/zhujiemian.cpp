@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QGroupBox>
 #include <QImage>
 #include <QImageReader>
@@ -370,7 +371,8 @@ void zhujiemian::Form_Load() {
 void zhujiemian::loadBanner() {
     // The file is a picture whatever its extension says; a missing or broken
     // one leaves the area empty.
-    QImageReader reader(lanchou::Shell::programFolder() + QStringLiteral("/image/label.dll"));
+    QImageReader reader(
+        QDir(lanchou::Shell::programFolder()).filePath(lanchou::app::kBannerPictureFile));
     reader.setDecideFormatFromContent(true);
     const QImage banner = reader.read();
     if (!banner.isNull()) image1_->setPixmap(QPixmap::fromImage(banner));

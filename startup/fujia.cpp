@@ -1,9 +1,11 @@
 #include "startup/fujia.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QPointer>
 #include <QPushButton>
 
+#include "app/AppInfo.h"
 #include "app/ScreenFit.h"
 #include "app/Shell.h"
 #include "app/Twips.h"
@@ -56,7 +58,7 @@ fujia::fujia(QWidget* parent) : QWidget(parent) {
     lanchou::ScreenFit::apply(this);
 }
 
-QString fujia::releaseNotesFileName() { return QStringLiteral("更新说明.txt"); }
+QString fujia::releaseNotesFileName() { return QString::fromUtf8(lanchou::app::kReleaseNotesFile); }
 
 void fujia::Command1_Click() {
     const QString missing = QStringLiteral("没有找到计算器程序，无法启动计算器。");
@@ -79,7 +81,14 @@ void fujia::Command2_Click() {
 void fujia::Command3_Click() {
     const QString name = releaseNotesFileName();
     const QString missing = QStringLiteral("没有找到文本编辑器，无法打开%1。").arg(name);
-    switch (DesktopTools::openTextFile(name, laterFailure(missing))) {
+    QString notes = name;
+    // Started from the desktop's menu, the current directory is the home
+    // folder; the copy installed beside the program then stands in.
+    if (!QFileInfo(QDir::current(), name).isFile()) {
+        const QString shipped = QDir(lanchou::Shell::programFolder()).filePath(name);
+        if (QFileInfo(shipped).isFile()) notes = shipped;
+    }
+    switch (DesktopTools::openTextFile(notes, laterFailure(missing))) {
         case DesktopTools::Result::Started:
             return;
         case DesktopTools::Result::FileMissing:

@@ -247,6 +247,45 @@ private slots:
                  QList<QUrl>{QUrl::fromLocalFile(QDir(work.path()).filePath("更新说明.txt"))});
     }
 
+    // A start from the desktop's menu runs in the home folder: the copy in the
+    // program's folder is opened then, but one in the current directory wins.
+    void releaseNotesFromTheCurrentDirectoryOrTheProgramFolder_data() {
+        QTest::addColumn<bool>("inCurrent");
+        QTest::addColumn<bool>("inProgramFolder");
+        QTest::addColumn<QString>("opened");  // "current", "program" or "" (message)
+        QTest::newRow("current directory only") << true << false << "current";
+        QTest::newRow("both") << true << true << "current";
+        QTest::newRow("program folder only") << false << true << "program";
+        QTest::newRow("neither") << false << false << "";
+    }
+    void releaseNotesFromTheCurrentDirectoryOrTheProgramFolder() {
+        QFETCH(bool, inCurrent);
+        QFETCH(bool, inProgramFolder);
+        QFETCH(QString, opened);
+        QTemporaryDir work, program;
+        if (inCurrent) writeNotes(work.path());
+        if (inProgramFolder) writeNotes(program.path());
+        lanchou::Shell::setProgramFolder(program.path());
+        CurrentDir cd(work.path());
+        FakePath path;
+        const QString gedit = path.add(QStringLiteral("gedit"));
+        QTest::mouseClick(command(3), Qt::LeftButton);
+        lanchou::Shell::setProgramFolder(QString());
+        if (opened.isEmpty()) {
+            QVERIFY(launcher_.starts.isEmpty());
+            QVERIFY(lastMessage());
+            QVERIFY2(
+                lastMessage()->text.startsWith(QStringLiteral("当前目录中没有找到更新说明文件")),
+                qPrintable(lastMessage()->text));
+            return;
+        }
+        QVERIFY(AppMessageBox::history().isEmpty());
+        QCOMPARE(launcher_.starts.size(), 1);
+        QCOMPARE(launcher_.starts[0].program, gedit);
+        const QString folder = opened == QStringLiteral("current") ? work.path() : program.path();
+        QCOMPARE(launcher_.starts[0].arguments, QStringList{QDir(folder).filePath("更新说明.txt")});
+    }
+
     void releaseNotesFallBackToAnInstalledEditor() {
         QTemporaryDir work;
         writeNotes(work.path());

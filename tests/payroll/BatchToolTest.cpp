@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "Version.h"
 #include "cli/AtomicFile.h"
 
 extern char** environ;
@@ -117,6 +118,12 @@ TEST_F(BatchTool, HelpExplainsUsage) {
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.out.find("Usage: lanchou-batch [INPUT] [-o OUTPUT]"), std::string::npos);
     EXPECT_NE(r.out.find("--encoding"), std::string::npos);
+}
+
+TEST_F(BatchTool, VersionIsTheBuildsVersion) {
+    Result r = run({"--version"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, std::string("lanchou-batch ") + LANCHOU_VERSION + "\n");
 }
 
 TEST_F(BatchTool, StandardInputToStandardOutput) {
