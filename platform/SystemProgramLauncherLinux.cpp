@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include "platform/ProgramLauncher.h"
+#include "platform/WindowMinimizer.h"
 
 namespace lanchou {
 
@@ -16,13 +17,13 @@ int& runningCount() {
 }
 
 // Starts a program as a child that is followed to its end without being
-// waited for. Nothing ties it to this program: no pipes (a program that
+// waited for; its process id, or 0. Nothing ties it to this program: no pipes (a program that
 // writes after we are gone must not die of it), its own session, and the
 // process object is never destroyed while it runs, since destroying it
 // would kill the program. One that is still running when this program ends
 // simply goes on.
-bool startFollowed(const QString& program, const QStringList& arguments,
-                   const QString& workingDirectory, ProgramLauncher::WhenFailed whenFailed) {
+qint64 startFollowed(const QString& program, const QStringList& arguments,
+                     const QString& workingDirectory, ProgramLauncher::WhenFailed whenFailed) {
     auto* process = new QProcess;
     process->setProgram(program);
     process->setArguments(arguments);
@@ -43,10 +44,10 @@ bool startFollowed(const QString& program, const QStringList& arguments,
     // Only the start is waited for: fork and exec report back at once.
     if (!process->waitForStarted()) {
         delete process;
-        return false;
+        return 0;
     }
     ++runningCount();
-    return true;
+    return process->processId();
 }
 
 }  // namespace
@@ -54,11 +55,14 @@ bool startFollowed(const QString& program, const QStringList& arguments,
 int SystemProgramLauncher::running() { return runningCount(); }
 
 // X11 and Wayland give a starting program no say over its first window
-// state: `show` is a wish the caller may turn into program options.
-bool SystemProgramLauncher::start(const QString& program, const QStringList& arguments, Show,
+// state. A window that is to be minimised is minimised by request once it
+// shows (X11); nothing asks for a maximised one.
+bool SystemProgramLauncher::start(const QString& program, const QStringList& arguments, Show show,
                                   const QString& workingDirectory, WhenFailed whenFailed) {
     if (program.isEmpty()) return false;
-    return startFollowed(program, arguments, workingDirectory, std::move(whenFailed));
+    const qint64 pid = startFollowed(program, arguments, workingDirectory, std::move(whenFailed));
+    if (pid > 0 && show == Show::Minimized) WindowMinimizer::minimizeWhenShown(pid);
+    return pid > 0;
 }
 
 // xdg-open hands the address to the desktop's default program and reports
@@ -68,7 +72,7 @@ bool SystemProgramLauncher::open(const QUrl& url, Show, WhenFailed whenFailed) {
     const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
     if (opener.isEmpty() || !url.isValid()) return false;
     return startFollowed(opener, {url.toString(QUrl::FullyEncoded)}, QString(),
-                         std::move(whenFailed));
+                         std::move(whenFailed)) > 0;
 }
 
 }  // namespace lanchou
