@@ -5,6 +5,7 @@
 
 #include "cli/BatchError.h"
 #include "cli/DelimiterDetector.h"
+#include "cli/Messages.h"
 
 namespace lanchou::batch {
 CsvReader::CsvReader(ByteSource& source, std::string sourceName, char delimiter)
@@ -106,8 +107,8 @@ bool CsvReader::next(CsvRecord& record) {
             if (pos_ + i == end_) {
                 if (refill()) continue;
                 if (state == State::Quoted) {
-                    throw BatchError(sourceName_ + ":" + std::to_string(quoteLine) +
-                                     ": a quoted field is never closed");
+                    throw BatchError(Format(Tr("%s:%ld: a quoted field is never closed"),
+                                            sourceName_.c_str(), quoteLine));
                 }
                 if (i == 0) return false;
                 endCell();

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "cli/BatchError.h"
+#include "cli/Messages.h"
 
 namespace lanchou::batch {
 
@@ -14,7 +15,8 @@ void FdSink::write(const char* data, std::size_t n) {
         ssize_t put = ::write(fd_, data, n);
         if (put < 0) {
             if (errno == EINTR) continue;
-            throw BatchError(name_ + ": cannot write: " + std::strerror(errno));
+            throw BatchError(
+                Format(Tr("%s: cannot write: %s"), name_.c_str(), std::strerror(errno)));
         }
         data += put;
         n -= static_cast<std::size_t>(put);
