@@ -15,6 +15,9 @@
 #include "platform/ProgramLauncher.h"
 #include "shell/AppInfo.h"
 #include "shell/AppMessageBox.h"
+#include "shell/CaptionFrame.h"
+#include "shell/FittingLabel.h"
+#include "shell/ScreenFit.h"
 #include "shell/Shell.h"
 #include "shell/Twips.h"
 #include "shell/WindowRegistry.h"
@@ -62,7 +65,7 @@ hueilv::hueilv(QWidget* parent) : QWidget(parent) {
     font.setPointSizeF(9);
     setFont(font);
 
-    frame1_ = new QGroupBox(this);
+    frame1_ = new lanchou::shell::CaptionFrame(QString(), this);
     frame1_->setObjectName(QStringLiteral("Frame1"));
     frame1_->setGeometry(shell::twipsRect(60, 0, 5715, 1920));
 
@@ -81,7 +84,7 @@ hueilv::hueilv(QWidget* parent) : QWidget(parent) {
     // Sits on the frame's top line like a caption.
     label5_->setAutoFillBackground(true);
 
-    frame2_ = new QGroupBox(QStringLiteral("选择兑换币种"), frame1_);
+    frame2_ = new lanchou::shell::CaptionFrame(QStringLiteral("选择兑换币种"), frame1_);
     frame2_->setObjectName(QStringLiteral("Frame2"));
     frame2_->setGeometry(shell::twipsRect(2400, 240, 3255, 1335));
     // The title takes the frame's text colour; the controls inside get the
@@ -90,8 +93,12 @@ hueilv::hueilv(QWidget* parent) : QWidget(parent) {
 
     label1_ = selfSizingLabel(QStringLiteral("汇  率："), frame2_, 395, 650);
     label1_->setObjectName(QStringLiteral("Label1"));
-    label2_ = selfSizingLabel(QString(), frame2_, 1080, 645);
+    // Named by its own text for assistive tools, empty while it is empty.
+    label2_ = new lanchou::shell::FittingLabel(QString(), frame2_);
+    label2_->move(shell::twips(1080), shell::twips(645));
+    label2_->adjustSize();
     label2_->setObjectName(QStringLiteral("Label2"));
+    label2_->setAccessibleDescription(QStringLiteral("汇率"));
     label2_->setMinimumHeight(shell::twips(180));
     setTextColour(label2_, QPalette::WindowText, QColor(192, 0, 0));
 
@@ -159,7 +166,7 @@ hueilv::hueilv(QWidget* parent) : QWidget(parent) {
 }
 
 void hueilv::Form_Load() {
-    if (!isMinimized() && !isMaximized()) lanchou::shell::Shell::centerOnScreen(this);
+    if (!isMinimized() && !isMaximized()) lanchou::shell::ScreenFit::apply(this);
 
     if (lanchou::platform::InstanceGuard::anotherCopyRunning())
         lanchou::shell::AppMessageBox::show(this, QStringLiteral("程序已经运行"),
@@ -239,8 +246,11 @@ void hueilv::amountKeyPress(AmountBox* box, int code) {
 void hueilv::selectWholeText(AmountBox* box) { box->setSelection(0, box->text().size()); }
 
 void hueilv::openHomePage() {
+    // Maximised where the desktop lets the opener ask for it; the outcome is
+    // not examined.
     lanchou::platform::ProgramLauncher::instance().open(
-        QUrl(QString::fromUtf8(lanchou::shell::kHomePageUrl)));
+        QUrl(QString::fromUtf8(lanchou::shell::kHomePageUrl)),
+        lanchou::platform::ProgramLauncher::Show::Maximized);
 }
 
 void hueilv::setCreditColour(const QColor& colour) {

@@ -18,7 +18,10 @@
 #include "platform/Clock.h"
 #include "shell/AppInfo.h"
 #include "shell/AppMessageBox.h"
+#include "shell/CaptionFrame.h"
+#include "shell/FittingLabel.h"
 #include "shell/NoTaskbarEntry.h"
+#include "shell/ScreenFit.h"
 #include "shell/Shell.h"
 #include "shell/Twips.h"
 #include "shell/WindowId.h"
@@ -154,7 +157,8 @@ QFont songFont(double pointSize, bool bold) {
     QFont f(QStringLiteral("宋体"));
     f.setPointSizeF(pointSize);
     f.setBold(bold);
-    return f;
+    // The one-glyph face draws U+E7AC in two captions as a blank.
+    return lanchou::shell::Shell::withBlankFallback(f);
 }
 
 void paintBackground(QWidget* w, const QColor& background) {
@@ -195,7 +199,10 @@ QString cannotComputeText(const lanchou::payroll::CalculationError& error) {
         text += QStringLiteral("\n请修改“%1”一栏后再计算。").arg(caption);
     else if (caption.isEmpty() && !text.contains(QStringLiteral("请")))
         text += QStringLiteral("\n请检查填写的数字后再计算。");
-    return text;
+    // One sentence a line, so that the box never wraps inside a word.
+    text.replace(QStringLiteral("。"), QStringLiteral("。\n"));
+    text.replace(QStringLiteral("\n\n"), QStringLiteral("\n"));
+    return text.trimmed();
 }
 
 }  // namespace
@@ -213,12 +220,12 @@ zhujiemian::zhujiemian(QWidget* parent) : QWidget(parent) {
 
     createControls();
     Form_Load();
-    lanchou::shell::Shell::centerOnScreen(this);
+    lanchou::shell::ScreenFit::apply(this);
 }
 
 void zhujiemian::createControls() {
     for (const FramePlace& f : kFrames) {
-        auto* frame = new QGroupBox(this);
+        auto* frame = new lanchou::shell::CaptionFrame(QString(), this);
         frame->setObjectName(QStringLiteral("Frame%1").arg(f.n));
         frame->setGeometry(shell::twipsRect(f.x, f.y, f.w, f.h));
         frames_[f.n] = frame;
@@ -240,7 +247,15 @@ void zhujiemian::createControls() {
     };
 
     for (const LabelPlace& l : kLabels) {
-        auto* label = new QLabel(u8(l.caption), frames_[l.frame]);
+        // Results and units must never lose characters at their right edge.
+        const bool fitted = l.kind == LabelKind::Result || l.kind == LabelKind::MainResult ||
+                            (l.n >= 27 && l.n <= 33);
+        QLabel* label = fitted ? new lanchou::shell::FittingLabel(u8(l.caption), frames_[l.frame])
+                               : new QLabel(u8(l.caption), frames_[l.frame]);
+        // A unit keeps the height of the captions beside it.
+        if (fitted && l.kind == LabelKind::Caption)
+            static_cast<lanchou::shell::FittingLabel*>(label)->setFit(
+                lanchou::shell::FittingLabel::Fit::CondenseFirst);
         label->setObjectName(QStringLiteral("Label%1").arg(l.n));
         label->setGeometry(shell::twipsRect(l.x, l.y, l.w, l.h));
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);

@@ -14,6 +14,7 @@
 #include "shell/AppMessageBox.h"
 #include "shell/CompactLabel.h"
 #include "shell/NoTaskbarEntry.h"
+#include "shell/ScreenFit.h"
 #include "shell/Shell.h"
 #include "shell/Twips.h"
 #include "startup/SysInfo.h"
@@ -112,7 +113,7 @@ frmAbout::frmAbout(QWidget* parent) : QDialog(parent) {
 
     Form_Load();
 
-    lanchou::shell::Shell::centerOnScreen(this);
+    lanchou::shell::ScreenFit::apply(this);
     cmdOK_->setFocus();
 }
 

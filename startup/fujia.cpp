@@ -2,11 +2,13 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
 #include <QPushButton>
 
 #include "platform/DesktopTools.h"
 #include "shell/AppInfo.h"
 #include "shell/AppMessageBox.h"
+#include "shell/ScreenFit.h"
 #include "shell/Shell.h"
 #include "shell/Twips.h"
 #include "shell/WindowRegistry.h"
@@ -53,6 +55,9 @@ fujia::fujia(QWidget* parent) : QWidget(parent) {
     connect(command1_, &QPushButton::clicked, this, &fujia::Command1_Click);
     connect(command2_, &QPushButton::clicked, this, &fujia::Command2_Click);
     connect(command3_, &QPushButton::clicked, this, &fujia::Command3_Click);
+
+    // Shown without an owner, it is placed like the program's other windows.
+    lanchou::shell::ScreenFit::apply(this);
 }
 
 QString fujia::releaseNotesFileName() {
@@ -60,14 +65,15 @@ QString fujia::releaseNotesFileName() {
 }
 
 void fujia::Command1_Click() {
-    switch (platform::DesktopTools::startCalculator()) {
+    const QString missing = QStringLiteral("没有找到计算器程序，无法启动计算器。");
+    switch (platform::DesktopTools::startCalculator(laterFailure(missing))) {
         case platform::DesktopTools::Result::Started:
             return;
         case platform::DesktopTools::Result::StartFailed:
             warn(this, QStringLiteral("计算器无法启动。"));
             return;
         default:
-            warn(this, QStringLiteral("没有找到计算器程序，无法启动计算器。"));
+            warn(this, missing);
             return;
     }
 }
@@ -78,6 +84,7 @@ void fujia::Command2_Click() {
 
 void fujia::Command3_Click() {
     const QString name = releaseNotesFileName();
+    const QString missing = QStringLiteral("没有找到文本编辑器，无法打开%1。").arg(name);
     QString notes = name;
     // Started from the desktop's menu, the current directory is the home
     // folder; the copy installed beside the program then stands in.
@@ -85,7 +92,7 @@ void fujia::Command3_Click() {
         const QString shipped = QDir(lanchou::shell::Shell::programFolder()).filePath(name);
         if (QFileInfo(shipped).isFile()) notes = shipped;
     }
-    switch (platform::DesktopTools::openTextFile(notes)) {
+    switch (platform::DesktopTools::openTextFile(notes, laterFailure(missing))) {
         case platform::DesktopTools::Result::Started:
             return;
         case platform::DesktopTools::Result::FileMissing:
@@ -93,12 +100,19 @@ void fujia::Command3_Click() {
                            .arg(QDir::toNativeSeparators(QDir::current().absoluteFilePath(name))));
             return;
         case platform::DesktopTools::Result::ProgramMissing:
-            warn(this, QStringLiteral("没有找到文本编辑器，无法打开%1。").arg(name));
+            warn(this, missing);
             return;
         case platform::DesktopTools::Result::StartFailed:
             warn(this, QStringLiteral("文本编辑器无法启动，未能打开%1。").arg(name));
             return;
     }
+}
+
+lanchou::platform::ProgramLauncher::WhenFailed fujia::laterFailure(const QString& text) {
+    // A program that started but then reported failure (an opener finding
+    // no usable editor, say) gets the same words as one that is not there.
+    // This window may be closed by then; the message still comes.
+    return [self = QPointer<QWidget>(this), text] { warn(self, text); };
 }
 
 }  // namespace lanchou::startup

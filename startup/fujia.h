@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include "platform/ProgramLauncher.h"
+
 class QPushButton;
 
 namespace lanchou::startup {
@@ -22,6 +24,8 @@ public:
     void Command3_Click();
 
 private:
+    lanchou::platform::ProgramLauncher::WhenFailed laterFailure(const QString& text);
+
     QPushButton* command1_ = nullptr;
     QPushButton* command2_ = nullptr;
     QPushButton* command3_ = nullptr;
