@@ -14,6 +14,9 @@
 #include <QTimer>
 
 #include "app/AppInfo.h"
+#include "app/CaptionFrame.h"
+#include "app/FittingLabel.h"
+#include "app/ScreenFit.h"
 #include "app/Shell.h"
 #include "app/Twips.h"
 #include "app/WindowId.h"
@@ -152,7 +155,8 @@ QFont songFont(double pointSize, bool bold) {
     QFont f(QStringLiteral("宋体"));
     f.setPointSizeF(pointSize);
     f.setBold(bold);
-    return f;
+    // The one-glyph face draws U+E7AC in two captions as a blank.
+    return lanchou::Shell::withBlankFallback(f);
 }
 
 void paintBackground(QWidget* w, const QColor& background) {
@@ -193,7 +197,10 @@ QString cannotComputeText(const lanchou::CalculationError& error) {
         text += QStringLiteral("\n请修改“%1”一栏后再计算。").arg(caption);
     else if (caption.isEmpty() && !text.contains(QStringLiteral("请")))
         text += QStringLiteral("\n请检查填写的数字后再计算。");
-    return text;
+    // One sentence a line, so that the box never wraps inside a word.
+    text.replace(QStringLiteral("。"), QStringLiteral("。\n"));
+    text.replace(QStringLiteral("\n\n"), QStringLiteral("\n"));
+    return text.trimmed();
 }
 
 }  // namespace
@@ -211,12 +218,12 @@ zhujiemian::zhujiemian(QWidget* parent) : QWidget(parent) {
 
     createControls();
     Form_Load();
-    lanchou::Shell::centerOnScreen(this);
+    lanchou::ScreenFit::apply(this);
 }
 
 void zhujiemian::createControls() {
     for (const FramePlace& f : kFrames) {
-        auto* frame = new QGroupBox(this);
+        auto* frame = new lanchou::CaptionFrame(QString(), this);
         frame->setObjectName(QStringLiteral("Frame%1").arg(f.n));
         frame->setGeometry(twipsRect(f.x, f.y, f.w, f.h));
         frames_[f.n] = frame;
@@ -238,7 +245,15 @@ void zhujiemian::createControls() {
     };
 
     for (const LabelPlace& l : kLabels) {
-        auto* label = new QLabel(u8(l.caption), frames_[l.frame]);
+        // Results and units must never lose characters at their right edge.
+        const bool fitted = l.kind == LabelKind::Result || l.kind == LabelKind::MainResult ||
+                            (l.n >= 27 && l.n <= 33);
+        QLabel* label = fitted ? new lanchou::FittingLabel(u8(l.caption), frames_[l.frame])
+                               : new QLabel(u8(l.caption), frames_[l.frame]);
+        // A unit keeps the height of the captions beside it.
+        if (fitted && l.kind == LabelKind::Caption)
+            static_cast<lanchou::FittingLabel*>(label)->setFit(
+                lanchou::FittingLabel::Fit::CondenseFirst);
         label->setObjectName(QStringLiteral("Label%1").arg(l.n));
         label->setGeometry(twipsRect(l.x, l.y, l.w, l.h));
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);

@@ -171,6 +171,54 @@ private slots:
         QVERIFY(w_->isVisible());  // the program goes on
     }
 
+    // A program that starts and then reports failure (xdg-open finding only
+    // a terminal editor, a calculator that cannot open its window) gets the
+    // same message as one that is not there, also once the window is closed.
+    void laterFailuresAreReported_data() {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("closeFirst");
+        const QString calculator = QStringLiteral("没有找到计算器程序，无法启动计算器。");
+        const QString editor = QStringLiteral("没有找到文本编辑器，无法打开更新说明.txt。");
+        QTest::newRow("calculator") << 1 << calculator << false;
+        QTest::newRow("release notes") << 3 << editor << false;
+        QTest::newRow("release notes, window closed") << 3 << editor << true;
+    }
+    void laterFailuresAreReported() {
+        QFETCH(int, button);
+        QFETCH(QString, message);
+        QFETCH(bool, closeFirst);
+        QTemporaryDir work;
+        writeNotes(work.path());
+        CurrentDir cd(work.path());
+        FakePath path;
+        path.add(QStringLiteral("xcalc"));
+        path.add(QStringLiteral("xdg-open"));
+        path.add(QStringLiteral("xdg-mime"), "echo vim.desktop\n");
+        QTest::mouseClick(command(button), Qt::LeftButton);
+        QVERIFY(AppMessageBox::history().isEmpty());
+        QCOMPARE(launcher_.failures.size(), 1);
+        if (closeFirst) {
+            WindowRegistry::instance().close(WindowId::fujia);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        launcher_.failLast();
+        QVERIFY(lastMessage());
+        QCOMPARE(lastMessage()->text, message);
+        QCOMPARE(lastMessage()->icon, AppMessageBox::Icon::Exclamation);
+    }
+
+    // xcalc is the one calculator that can be asked to start minimised.
+    void onlyXcalcIsAskedToStartIconic() {
+        FakePath path;
+        const QString xcalc = path.add(QStringLiteral("xcalc"));
+        QTest::mouseClick(command(1), Qt::LeftButton);
+        QCOMPARE(launcher_.starts.size(), 1);
+        QCOMPARE(launcher_.starts[0].program, xcalc);
+        QCOMPARE(launcher_.starts[0].arguments, QStringList{QStringLiteral("-iconic")});
+        QCOMPARE(launcher_.starts[0].show, ProgramLauncher::Show::Minimized);
+    }
+
     void converterOpensOnce() {
         QTest::mouseClick(command(2), Qt::LeftButton);
         QWidget* first = WindowRegistry::instance().window(WindowId::hueilv);
