@@ -8,6 +8,20 @@
 #include "cli/Messages.h"
 
 namespace lanchou::cli {
+namespace {
+
+// Line feeds in a block, for messages; memchr is the fast way through.
+long CountLines(const char* p, std::size_t n) {
+    long lines = 0;
+    const char* end = p + n;
+    while ((p = static_cast<const char*>(std::memchr(p, '\n', std::size_t(end - p)))) != nullptr) {
+        ++lines;
+        ++p;
+    }
+    return lines;
+}
+
+}  // namespace
 
 bool IsUtf8Name(const std::string& encoding) {
     std::string e;
@@ -110,7 +124,7 @@ std::size_t InputDecoder::readUtf8(char* buffer, std::size_t n) {
     if (headAt_ < head_.size()) {
         const std::size_t k = std::min(n, head_.size() - headAt_);
         std::memcpy(buffer, head_.data() + headAt_, k);
-        linesBefore_ += static_cast<long>(std::count(buffer, buffer + k, '\n'));
+        linesBefore_ += CountLines(buffer, k);
         headAt_ += k;
         if (headAt_ == head_.size()) {
             std::string().swap(head_);
@@ -126,7 +140,7 @@ std::size_t InputDecoder::readUtf8(char* buffer, std::size_t n) {
     }
     const std::size_t fault = validator_.check(buffer, got);
     if (fault != Utf8Validator::kValid) notUtf8(buffer, fault);
-    linesBefore_ += static_cast<long>(std::count(buffer, buffer + got, '\n'));
+    linesBefore_ += CountLines(buffer, got);
     return got;
 }
 
