@@ -18,83 +18,45 @@
 #include "cli/CsvRowWriter.h"
 #include "cli/XlsRowWriter.h"
 #include "export/PayrollWorkbookLayout.h"
+#include "platform/AtomicFileWriter.h"
 #include "xls/PlainNumber.h"
-#include "xls/SpreadsheetApplication.h"
 
 namespace {
 
-lanchou::payroll::PayrollInputs typicalInputs() {
-    lanchou::payroll::PayrollInputs in;
-    in.BasicSalary = "5000";
-    in.HousingAllowance = "800";
-    in.AssessedPostAllowance = "1200";
-    in.Bonus = "1000";
-    in.WeekdayOvertimeHours = "10";
-    in.WeekendOvertimeHours = "8";
-    in.PersonalLeaveDays = "1";
-    in.LateEarlyHours = "2";
-    in.LodgingServiceFee = "50";
-    in.OtherDeductions = "备注";
-    return in;
+// What the payroll window shows after a typical month has been calculated.
+lanchou::exporting::PayrollSnapshot typicalSnapshot() {
+    lanchou::exporting::PayrollSnapshot shown;
+    shown.entries = {"5000", "800", "1200", "", "", "",  "", "",  "",   "1000",
+                     "",     "10",  "8",    "", "", "1", "", "2", "50", "备注"};
+    shown.results = {"344.83", "367.82",  "0.00",   "0.00",   "275.86", "0.00",
+                     "17.24",  "8103.85", "648.31", "640.00", "215.39", "6600.15"};
+    return shown;
 }
 
-lanchou::payroll::PayrollResults typicalResults() {
-    lanchou::payroll::PayrollResults r;
-    r.WeekdayOvertimePay = "344.83";
-    r.WeekendOvertimePay = "367.82";
-    r.HolidayOvertimePay = "0.00";
-    r.AbsenceDeduction = "0.00";
-    r.PersonalLeaveDeduction = "275.86";
-    r.SickLeaveDeduction = "0.00";
-    r.LateEarlyDeduction = "17.24";
-    r.GrossPayable = "8103.85";
-    r.SocialInsurance = "648.31";
-    r.HousingFund = "640.00";
-    r.IncomeTax = "215.39";
-    r.NetPay = "6600.15";
-    return r;
-}
-
-void fill(lanchou::xls::SpreadsheetApplication& app) {
-    static const auto cells =
-        lanchou::exporting::PayrollWorkbookLayout::fill(typicalInputs(), typicalResults());
-    app.addWorkbook();
-    for (const auto& c : cells) app.setRange(c.cell->reference, c.text);
-}
-
-// Filling the cells and making the file's bytes, without the disk.
+// Laying out the cells and making the file's bytes, without the disk.
 void BM_PayrollWorkbookBuild(benchmark::State& state) {
-    const auto cells =
-        lanchou::exporting::PayrollWorkbookLayout::fill(typicalInputs(), typicalResults());
+    const lanchou::exporting::PayrollSnapshot shown = typicalSnapshot();
     for (auto _ : state) {
-        lanchou::xls::XlsWorkbook book;
-        book.addSheet("Sheet1");
-        for (const auto& c : cells) {
-            if (auto n = lanchou::xls::PlainNumber::parse(c.text)) {
-                book.setNumber(0, c.cell->row, c.cell->column, *n);
-            } else {
-                book.setText(0, c.cell->row, c.cell->column, c.text);
-            }
-        }
-        std::string bytes = book.fileBytes();
+        std::string bytes = lanchou::exporting::PayrollWorkbookLayout::workbook(shown).fileBytes();
         benchmark::DoNotOptimize(bytes);
     }
 }
 BENCHMARK(BM_PayrollWorkbookBuild)->Unit(benchmark::kMicrosecond);
 
-// The whole Save after the dialog: fill, build, write to a temporary file,
-// flush it to disk, rename over the previous save.
+// The whole Save after the dialog: lay out, build, write to a temporary
+// file, flush it to disk, rename over the previous save.
 void BM_PayrollWorkbookBuildAndSave(benchmark::State& state) {
     const std::string dir =
         (std::filesystem::temp_directory_path() / ("lanchou-bench-" + std::to_string(::getpid())))
             .string();
     std::filesystem::create_directories(dir);
     const std::string path = dir + "/工资.xls";
+    const lanchou::exporting::PayrollSnapshot shown = typicalSnapshot();
     for (auto _ : state) {
-        lanchou::xls::SpreadsheetApplication app;
-        fill(app);
-        if (!app.saveAs(path).ok()) state.SkipWithError("save failed");
-        app.quit();
+        const std::string bytes =
+            lanchou::exporting::PayrollWorkbookLayout::workbook(shown).fileBytes();
+        if (!lanchou::platform::AtomicFileWriter::write(path, bytes).ok())
+            state.SkipWithError("save failed");
     }
     std::filesystem::remove_all(dir);
 }

@@ -170,7 +170,7 @@ bool BatchJob::run(RecordReader& reader, RowWriter& writer) {
                                    "left out and the row is not computed"));
         } else if (!checkEntries(record, texts)) {
             // reported
-        } else if (auto error = payroll::CalculatePayroll(texts, results_)) {
+        } else if (auto error = payroll::CalculateInto(texts, results_)) {
             report(record.line, CalculationMessage(*error));
         } else {
             computed = true;

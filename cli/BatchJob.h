@@ -9,6 +9,7 @@
 #include "cli/HeaderMatcher.h"
 #include "cli/ProgressLine.h"
 #include "cli/RecordReader.h"
+#include "cli/ResultTexts.h"
 #include "cli/RowWriter.h"
 #include "payroll/PayrollCalculator.h"
 
@@ -55,7 +56,7 @@ private:
     long rows_ = 0;
     long computed_ = 0;
     long warnings_ = 0;
-    payroll::ResultTexts results_;
+    ResultTexts results_;
 };
 
 }  // namespace lanchou::cli

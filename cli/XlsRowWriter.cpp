@@ -11,7 +11,7 @@ namespace lanchou::cli {
 XlsRowWriter::XlsRowWriter(ByteSink& sink) : sink_(sink) {}
 
 void XlsRowWriter::header(std::span<const std::string_view> cells) {
-    if (cells.size() > std::size_t(xls::XlsWorkbook::kMaxColumns))
+    if (cells.size() > std::size_t(StreamingWorkbook::kMaxColumns))
         throw BatchError(Format(Tr("a workbook sheet holds at most 256 columns; the output would "
                                    "have %zu (write CSV instead)"),
                                 cells.size()));
@@ -28,10 +28,10 @@ void XlsRowWriter::startSheet() {
 
 void XlsRowWriter::row(std::span<const std::string_view> cells) {
     if (sheet_ < 0) throw std::logic_error("row before header");
-    if (cells.size() > std::size_t(xls::XlsWorkbook::kMaxColumns))
+    if (cells.size() > std::size_t(StreamingWorkbook::kMaxColumns))
         throw BatchError(Format(Tr("a workbook sheet holds at most 256 columns; row %ld has %zu"),
                                 dataRows_ + 1, cells.size()));
-    if (nextRow_ == xls::XlsWorkbook::kMaxRows) {
+    if (nextRow_ == StreamingWorkbook::kMaxRows) {
         // Spread over several sheets, the table would no longer sort or sum as one.
         throw BatchError(
             Tr("an .xls sheet holds at most 65,536 rows (the header and 65,535 "

@@ -5,7 +5,7 @@
 
 #include "cli/ByteSink.h"
 #include "cli/RowWriter.h"
-#include "xls/XlsWorkbook.h"
+#include "cli/StreamingWorkbook.h"
 
 namespace lanchou::cli {
 
@@ -28,7 +28,7 @@ private:
     void put(int row, std::span<const std::string_view> cells, bool numbers);
 
     ByteSink& sink_;
-    xls::XlsWorkbook book_;
+    StreamingWorkbook book_;
     std::vector<std::string> header_;
     int sheet_ = -1;
     int nextRow_ = 0;

@@ -3,8 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLabel>
-#include <QLineEdit>
 #include <QWidget>
 #include <cerrno>
 #include <cstring>
@@ -12,9 +10,9 @@
 #include <stdexcept>
 
 #include "export/PayrollWorkbookLayout.h"
+#include "platform/AtomicFileWriter.h"
 #include "shell/AppMessageBox.h"
 #include "shell/FileDialog.h"
-#include "xls/SpreadsheetApplication.h"
 
 namespace lanchou::exporting {
 
@@ -67,40 +65,15 @@ void reportFailure(QWidget* parent, const QString& path, const QString& reason) 
                                shell::AppMessageBox::Icon::Exclamation);
 }
 
-// The text a cell takes from its control, read at the moment it is written.
-bool readSource(QWidget* window, const PayrollWorkbookLayout::Cell& cell, QString& text) {
-    using Source = PayrollWorkbookLayout::Source;
-    switch (cell.source) {
-        case Source::Fixed:
-            text = QString::fromUtf8(cell.fixedText);
-            return true;
-        case Source::Entry:
-            if (auto* edit =
-                    window->findChild<QLineEdit*>(QStringLiteral("Text%1").arg(cell.control))) {
-                text = edit->text();
-                return true;
-            }
-            return false;
-        case Source::Result:
-            if (auto* label =
-                    window->findChild<QLabel*>(QStringLiteral("Label%1").arg(cell.control))) {
-                text = label->text();
-                return true;
-            }
-            return false;
-    }
-    return false;
-}
-
 }  // namespace
 
-void WorkbookExport::saveClicked(QWidget* payrollWindow) {
+void WorkbookExport::saveClicked(QWidget* parent, const PayrollSnapshot& snapshot) {
     const auto answer = shell::AppMessageBox::show(
-        payrollWindow, QString::fromUtf8(kConfirmText), QString::fromUtf8(kConfirmTitle),
+        parent, QString::fromUtf8(kConfirmText), QString::fromUtf8(kConfirmTitle),
         shell::AppMessageBox::Buttons::YesNoCancel, shell::AppMessageBox::Icon::Exclamation,
         shell::AppMessageBox::Yes);
     if (answer != shell::AppMessageBox::Yes) return;
-    exportWorkbook(payrollWindow);
+    exportWorkbook(parent, snapshot);
 }
 
 QString WorkbookExport::withXlsSuffix(const QString& path) {
@@ -108,49 +81,30 @@ QString WorkbookExport::withXlsSuffix(const QString& path) {
     return path + QStringLiteral(".xls");
 }
 
-QString WorkbookExport::exportWorkbook(QWidget* payrollWindow) {
-    xls::SpreadsheetApplication app;
-    // Whatever happens below, the session ends before we return.
-    struct QuitOnExit {
-        xls::SpreadsheetApplication& app;
-        ~QuitOnExit() { app.quit(); }
-    } quitOnExit{app};
-
+QString WorkbookExport::exportWorkbook(QWidget* parent, const PayrollSnapshot& snapshot) {
+    std::string bytes;
     try {
-        app.addWorkbook();
-        for (const PayrollWorkbookLayout::Cell& cell : PayrollWorkbookLayout::cells()) {
-            QString text;
-            if (!payrollWindow || !readSource(payrollWindow, cell, text)) {
-                const QString control = cell.source == PayrollWorkbookLayout::Source::Entry
-                                            ? QStringLiteral("Text%1").arg(cell.control)
-                                            : QStringLiteral("Label%1").arg(cell.control);
-                reportFailure(payrollWindow, QString(),
-                              QStringLiteral("找不到工资窗口中的 %1").arg(control));
-                return {};
-            }
-            app.setRange(cell.reference, text.toStdString());
-        }
+        bytes = PayrollWorkbookLayout::workbook(snapshot).fileBytes();
     } catch (const std::exception& e) {
-        reportFailure(payrollWindow, QString(),
-                      QStringLiteral("无法写入单元格：%1").arg(reasonFor(e)));
+        reportFailure(parent, QString(), QStringLiteral("无法写入单元格：%1").arg(reasonFor(e)));
         return {};
     }
 
-    const QString chosen = shell::FileDialog::getSaveFileName(
-        payrollWindow, QStringLiteral("保存数据"), QStringLiteral("Excel Files (*.xls)"),
-        QStringLiteral("xls"));
+    const QString chosen = shell::FileDialog::getSaveFileName(parent, QStringLiteral("保存数据"),
+                                                              QStringLiteral("Excel Files (*.xls)"),
+                                                              QStringLiteral("xls"));
     if (chosen.isEmpty()) return {};  // cancelled: nothing written, nothing said
     const QString path = withXlsSuffix(chosen);
 
     platform::AtomicFileWriter::Result result;
     try {
-        result = app.saveAs(QFile::encodeName(path).toStdString());
+        result = platform::AtomicFileWriter::write(QFile::encodeName(path).toStdString(), bytes);
     } catch (const std::exception& e) {
-        reportFailure(payrollWindow, path, reasonFor(e));
+        reportFailure(parent, path, reasonFor(e));
         return {};
     }
     if (!result.ok()) {
-        reportFailure(payrollWindow, path, reasonFor(result));
+        reportFailure(parent, path, reasonFor(result));
         return {};
     }
     return path;

@@ -77,13 +77,13 @@ enum Result : std::size_t {
 
 class Calculation {
 public:
-    Calculation(const double (&t)[22], ResultTexts& out) : t_(t), out_(out) {}
+    Calculation(const double (&t)[22], ResultSink& out) : t_(t), out_(out) {}
 
     // Shows v in a result field: writes its amount text and gives the rounded
     // value that later steps use. False when v (or its rounding) is not finite.
     bool show(double v, Result field, double& shown) {
         if (!std::isfinite(v)) return false;
-        out_.size[field] = FormatAmountTo(v, out_.text[field].data(), &shown);
+        out_.filled(field, FormatAmountTo(v, out_.room(field), &shown));
         return std::isfinite(shown);
     }
 
@@ -95,7 +95,7 @@ private:
     }
 
     const double (&t_)[22];
-    ResultTexts& out_;
+    ResultSink& out_;
 };
 
 std::optional<CalculationError> Calculation::run() {
@@ -144,8 +144,8 @@ std::optional<CalculationError> Calculation::run() {
     if (!std::isfinite(Y)) return fail(kIncomeTax, 1, 20);
     double R = 0;
     if (Y <= kTaxThreshold) {
-        out_.text[kIncomeTax][0] = '0';
-        out_.size[kIncomeTax] = 1;
+        out_.room(kIncomeTax)[0] = '0';
+        out_.filled(kIncomeTax, 1);
     } else {
         const double X = Y - kTaxThreshold;
         const TaxRow* row = kTaxTable;
@@ -167,31 +167,32 @@ double ParseLeadingNumber(std::string_view text) { return ReadLeadingNumber(text
 PayrollOutcome CalculatePayroll(const PayrollInputs& inputs) {
     std::array<std::string_view, 21> texts;
     for (std::size_t i = 0; i < kInputFields.size(); ++i) texts[i] = inputs.*kInputFields[i].member;
-    return CalculatePayroll(texts);
-}
-
-PayrollOutcome CalculatePayroll(const std::array<std::string_view, 21>& texts) {
-    ResultTexts texts12;
-    PayrollOutcome o;
-    o.error = CalculatePayroll(texts, texts12);
-    if (o.ok()) {
-        for (std::size_t i = 0; i < kResultFields.size(); ++i) {
-            o.results.*kResultFields[i].member = std::string(texts12[i]);
+    struct IntoResults final : ResultSink {
+        PayrollResults& results;
+        char text[kAmountTextCapacity];
+        explicit IntoResults(PayrollResults& r) : results(r) {}
+        char* room(std::size_t) override { return text; }
+        void filled(std::size_t field, std::size_t length) override {
+            (results.*kResultFields[field].member).assign(text, length);
         }
-    }
-    return o;
+    };
+    PayrollOutcome outcome;
+    IntoResults sink(outcome.results);
+    outcome.error = CalculateInto(texts, sink);
+    if (!outcome.ok()) outcome.results = PayrollResults();  // no half-filled results
+    return outcome;
 }
 
-std::optional<CalculationError> CalculatePayroll(const std::array<std::string_view, 21>& texts,
-                                                 ResultTexts& out) {
+std::optional<CalculationError> CalculateInto(const std::array<std::string_view, 21>& texts,
+                                              ResultSink& sink) {
     double t[22] = {};
     for (std::size_t i = 0; i < texts.size(); ++i) {
-        LeadingNumber n = ReadLeadingNumber(texts[i]);
+        const LeadingNumber n = ReadLeadingNumber(texts[i]);
         if (n.outOfRange) return EntryRangeError(static_cast<int>(i) + 1);
         t[i + 1] = n.value;
     }
     if (t[21] == 0) return ZeroDaysError();
-    return Calculation(t, out).run();
+    return Calculation(t, sink).run();
 }
 
 }  // namespace lanchou::payroll

@@ -37,22 +37,29 @@ double ParseLeadingNumber(std::string_view text);
 // a 5 going away from zero.
 std::string FormatAmount(double value);
 
+// The payroll window's calculation on its 21 entry texts: the 12 result
+// texts, or why they cannot be computed.
 PayrollOutcome CalculatePayroll(const PayrollInputs& inputs);
 
-// The same calculation on the 21 entry texts in field order (kInputFields),
-// for callers that hold the texts elsewhere and want to avoid copying them.
-PayrollOutcome CalculatePayroll(const std::array<std::string_view, 21>& texts);
+// Where the calculation puts each result text as it is worked out; `field`
+// indexes kResultFields. The text is written straight into the room the
+// sink gives, so a caller with storage of its own copies nothing.
+class ResultSink {
+public:
+    // Room for the text of `field`: kAmountTextCapacity characters.
+    virtual char* room(std::size_t field) = 0;
+    // The text of `field` now fills the first `length` characters of its room.
+    virtual void filled(std::size_t field, std::size_t length) = 0;
 
-// The 12 result texts in fixed storage, in the order of kResultFields, for
-// callers that calculate many months and would rather not build strings.
-struct ResultTexts {
-    std::array<std::array<char, kAmountTextCapacity>, 12> text;
-    std::array<std::size_t, 12> size{};
-    std::string_view operator[](std::size_t i) const { return {text[i].data(), size[i]}; }
+protected:
+    ~ResultSink() = default;
 };
 
-// Fills `out` and returns nothing, or returns why it could not.
-std::optional<CalculationError> CalculatePayroll(const std::array<std::string_view, 21>& texts,
-                                                 ResultTexts& out);
+// The calculation underneath CalculatePayroll, for the batch tool: the 21
+// entry texts in field order wherever the caller holds them, the results to
+// the caller's own storage, nothing copied on the way. Returns why the row
+// cannot be computed, or nothing.
+std::optional<CalculationError> CalculateInto(const std::array<std::string_view, 21>& texts,
+                                              ResultSink& sink);
 
 }  // namespace lanchou::payroll

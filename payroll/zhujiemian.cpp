@@ -147,8 +147,9 @@ constexpr ButtonPlace kButtons[] = {
     {7, 0, 7200, 9340, 1695, 495, "退出"},
 };
 
-// The order in which Command2 writes its results.
-constexpr int kResultWriteOrder[] = {43, 34, 35, 36, 37, 38, 39, 40, 41, 42, 44, 45};
+// The order in which Command2 writes its results (Label43, Label34..Label42,
+// Label44, Label45), as indexes into kResultFields.
+constexpr std::size_t kResultWriteOrder[] = {9, 0, 1, 2, 3, 4, 5, 6, 7, 8, 10, 11};
 
 QString u8(const char* s) { return QString::fromUtf8(s); }
 
@@ -168,21 +169,15 @@ void paintBackground(QWidget* w, const QColor& background) {
     w->setAutoFillBackground(true);
 }
 
-const lanchou::payroll::ResultField* resultFieldFor(int control) {
-    for (const auto& f : lanchou::payroll::kResultFields)
-        if (f.control == control) return &f;
-    return nullptr;
-}
-
 // Names the entry to fix in words the user sees beside it.
-QString cannotComputeText(const lanchou::payroll::CalculationError& error) {
+QString cannotComputeText(const CalculationError& error) {
     QString caption;
-    if (error.entry >= 1 && error.entry <= int(lanchou::payroll::kInputFields.size()))
-        caption = u8(lanchou::payroll::kInputFields[error.entry - 1].caption);
+    if (error.entry >= 1 && error.entry <= int(kInputFields.size()))
+        caption = u8(kInputFields[error.entry - 1].caption);
 
     QString text = u8(error.message.c_str());
     if (text.isEmpty()) {
-        using Kind = lanchou::payroll::CalculationError::Kind;
+        using Kind = CalculationError::Kind;
         switch (error.kind) {
             case Kind::ZeroWorkingDays:
                 text = QStringLiteral("“实际工作天数”为 0，无法算出每小时工资。");
@@ -210,17 +205,17 @@ QString cannotComputeText(const lanchou::payroll::CalculationError& error) {
 zhujiemian::zhujiemian(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("zhujiemian"));
     setWindowTitle(QStringLiteral("Form1"));
-    setWindowIcon(lanchou::shell::Shell::icon());
+    setWindowIcon(shell::Shell::icon());
     // No border, no title bar, no task-bar entry; only Exit ends the program.
     // An ordinary window, not a tool window, so that the windows it opens
     // are not kept beneath it.
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
-    lanchou::shell::NoTaskbarEntry::apply(this);
-    setFixedSize(lanchou::shell::twipsSize(9210, 10680));
+    shell::NoTaskbarEntry::apply(this);
+    setFixedSize(shell::twipsSize(9210, 10680));
 
     createControls();
     Form_Load();
-    lanchou::shell::ScreenFit::apply(this);
+    shell::ScreenFit::apply(this);
 }
 
 void zhujiemian::createControls() {
@@ -270,9 +265,8 @@ void zhujiemian::createControls() {
     // Entry fields are named by their captions; result fields are described
     // by the caption of their row.
     for (int n = 1; n <= 21; ++n) labels_[n]->setBuddy(texts_[n]);
-    for (const LabelPlace& l : kLabels)
-        if (const auto* field = resultFieldFor(l.n))
-            labels_[l.n]->setAccessibleDescription(u8(field->caption));
+    for (const auto& field : kResultFields)
+        labels_[field.control]->setAccessibleDescription(u8(field.caption));
 
     image1_ = new QLabel(this);
     image1_->setObjectName(QStringLiteral("Image1"));
@@ -284,9 +278,8 @@ void zhujiemian::createControls() {
     statusBar1_->setSizeGripEnabled(false);
     statusBar1_->setGeometry(shell::twipsRect(0, 10305, 9210, 375));
     paintBackground(statusBar1_, QApplication::palette().color(QPalette::Window));
-    const QString credit =
-        QStringLiteral("制作：%1  交流群：%2")
-            .arg(u8(lanchou::shell::kHomePageHost), u8(lanchou::shell::kChatGroupNumber));
+    const QString credit = QStringLiteral("制作：%1  交流群：%2")
+                               .arg(u8(shell::kHomePageHost), u8(shell::kChatGroupNumber));
     const QString panelTexts[] = {QStringLiteral("*欢迎使用岚筹*"), credit, QString()};
     const int panelWidths[] = {1800, 0, 2400};  // 0: takes the rest of the bar
     for (int i = 1; i <= 3; ++i) {
@@ -295,7 +288,7 @@ void zhujiemian::createControls() {
         panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         panel->setTextFormat(Qt::PlainText);
         if (panelWidths[i - 1]) {
-            panel->setFixedWidth(lanchou::shell::twips(panelWidths[i - 1]));
+            panel->setFixedWidth(shell::twips(panelWidths[i - 1]));
         } else {
             // The credit gives way rather than push the clock off the bar.
             panel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -377,8 +370,7 @@ void zhujiemian::Form_Load() {
 void zhujiemian::loadBanner() {
     // The file is a picture whatever its extension says; a missing or broken
     // one leaves the area empty.
-    QImageReader reader(
-        QDir(lanchou::shell::Shell::programFolder()).filePath(lanchou::shell::kBannerPictureFile));
+    QImageReader reader(QDir(shell::Shell::programFolder()).filePath(shell::kBannerPictureFile));
     reader.setDecideFormatFromContent(true);
     const QImage banner = reader.read();
     if (!banner.isNull()) image1_->setPixmap(QPixmap::fromImage(banner));
@@ -393,7 +385,7 @@ QString zhujiemian::clockText(const QDateTime& when) {
 }
 
 void zhujiemian::Timer1_Timer() {
-    const QString text = clockText(lanchou::platform::Clock::now());
+    const QString text = clockText(platform::Clock::now());
     // Most ticks find the same second; leaving the label alone spares a repaint.
     if (panels_[3]->text() != text) panels_[3]->setText(text);
 }
@@ -412,17 +404,17 @@ void zhujiemian::closeEvent(QCloseEvent* event) {
 void zhujiemian::Command1_Click() { texts_[21]->setReadOnly(false); }
 
 void zhujiemian::Command2_Click() {
-    lanchou::payroll::PayrollInputs inputs;
-    for (const auto& field : lanchou::payroll::kInputFields)
+    PayrollInputs inputs;
+    for (const auto& field : kInputFields)
         inputs.*field.member = texts_[field.control]->text().toStdString();
 
-    const lanchou::payroll::PayrollOutcome outcome = lanchou::payroll::CalculatePayroll(inputs);
+    const PayrollOutcome outcome = CalculatePayroll(inputs);
     if (!outcome.ok()) {
         // Nothing is written and the lock stays as it is, so a working-day
         // count that was just unlocked can be put right at once.
-        lanchou::shell::AppMessageBox::show(this, cannotComputeText(*outcome.error), QString(),
-                                            lanchou::shell::AppMessageBox::Buttons::Ok,
-                                            lanchou::shell::AppMessageBox::Icon::Exclamation);
+        shell::AppMessageBox::show(this, cannotComputeText(*outcome.error), QString(),
+                                   shell::AppMessageBox::Buttons::Ok,
+                                   shell::AppMessageBox::Icon::Exclamation);
         const int entry = outcome.error->entry;
         if (entry >= 1 && entry <= 21) {
             texts_[entry]->setFocus();
@@ -431,19 +423,30 @@ void zhujiemian::Command2_Click() {
         return;
     }
 
-    for (int control : kResultWriteOrder)
-        labels_[control]->setText(u8((outcome.results.*resultFieldFor(control)->member).c_str()));
+    for (std::size_t i : kResultWriteOrder) {
+        const auto& field = kResultFields[i];
+        labels_[field.control]->setText(QString::fromStdString(outcome.results.*field.member));
+    }
     texts_[21]->setReadOnly(true);
 }
 
 void zhujiemian::Command3_Click() {
-    lanchou::shell::WindowRegistry::instance().show(lanchou::shell::WindowId::fujia);
+    shell::WindowRegistry::instance().show(shell::WindowId::fujia);
 }
 
-void zhujiemian::Command4_Click() { lanchou::exporting::WorkbookExport::saveClicked(this); }
+exporting::PayrollSnapshot zhujiemian::snapshot() const {
+    exporting::PayrollSnapshot shown;
+    for (int n = 1; n <= 20; ++n)
+        shown.entries[std::size_t(n - 1)] = texts_[n]->text().toStdString();
+    for (int n = 34; n <= 45; ++n)
+        shown.results[std::size_t(n - 34)] = labels_[n]->text().toStdString();
+    return shown;
+}
+
+void zhujiemian::Command4_Click() { exporting::WorkbookExport::saveClicked(this, snapshot()); }
 
 void zhujiemian::Command5_Click() {
-    lanchou::shell::WindowRegistry::instance().show(lanchou::shell::WindowId::frmAbout);
+    shell::WindowRegistry::instance().show(shell::WindowId::frmAbout);
 }
 
 void zhujiemian::Command6_Click() {
@@ -455,8 +458,7 @@ void zhujiemian::Command7_Click() {
     // Queued so that the windows go once this click has been delivered,
     // not while the button that was clicked is still on the stack.
     QMetaObject::invokeMethod(
-        qApp, [] { lanchou::shell::WindowRegistry::instance().endProgram(); },
-        Qt::QueuedConnection);
+        qApp, [] { shell::WindowRegistry::instance().endProgram(); }, Qt::QueuedConnection);
 }
 
 }  // namespace lanchou::payroll

@@ -5,6 +5,8 @@
 #include <QWidget>
 #include <array>
 
+#include "export/PayrollSnapshot.h"
+
 class QCloseEvent;
 class QGroupBox;
 class QLabel;
@@ -15,9 +17,9 @@ class QTimer;
 
 namespace lanchou::payroll {
 
-// The payroll window: 21 entries, 12 results, the main window. Other parts
-// of the program find its controls by object name (Text1..Text21,
-// Label1..Label45, Command1..Command7), never through this header.
+// The payroll window: 21 entries, 12 results, the main window. Its controls
+// carry the object names Text1..Text21, Label1..Label45 and
+// Command1..Command7, by which the tests find them; Save gets a snapshot.
 class zhujiemian : public QWidget {
     Q_OBJECT
 
@@ -45,6 +47,7 @@ private:
     void createControls();
     void Form_Load();
     void loadBanner();
+    exporting::PayrollSnapshot snapshot() const;
 
     std::array<QGroupBox*, 6> frames_{};      // Frame1..Frame5, index = n
     std::array<QLineEdit*, 22> texts_{};      // Text1..Text21, index = n

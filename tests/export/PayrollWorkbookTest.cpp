@@ -1,5 +1,5 @@
 // The payroll workbook: which text goes where, which texts become numbers,
-// and saving through the spreadsheet stand-in.
+// and the saved file as other readers see it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,17 +11,18 @@
 #include <set>
 #include <string>
 
+#include "CellReference.h"
 #include "TempFolder.h"
 #include "XlsReadBack.h"
 #include "export/PayrollWorkbookLayout.h"
+#include "payroll/PayrollInputs.h"
+#include "payroll/PayrollResults.h"
+#include "platform/AtomicFileWriter.h"
 #include "xls/PlainNumber.h"
-#include "xls/SpreadsheetApplication.h"
 
+using lanchou::exporting::PayrollSnapshot;
 using lanchou::exporting::PayrollWorkbookLayout;
-using lanchou::payroll::PayrollInputs;
-using lanchou::payroll::PayrollResults;
 using lanchou::xls::PlainNumber;
-using lanchou::xls::SpreadsheetApplication;
 
 struct NumberCase {
     const char* text;
@@ -109,40 +110,47 @@ TEST(PlainNumber, AgreesWithTheSlowRuleOnRandomTexts) {
 
 TEST(PayrollWorkbookLayout, FiftySevenCellsRowByRowWithoutTheWorkingDays) {
     const auto& cells = PayrollWorkbookLayout::cells();
-    std::vector<std::string> refs;
-    for (const auto& c : cells) refs.push_back(c.reference);
-    std::vector<std::string> expected;
+    std::vector<std::pair<int, int>> places;
+    for (const auto& c : cells) places.emplace_back(c.row, c.column);
+    std::vector<std::pair<int, int>> expected;
+    auto expect = [&](const std::string& ref) {
+        int row = -1, column = -1;
+        ASSERT_TRUE(parseCellReference(ref, row, column)) << ref;
+        expected.emplace_back(row, column);
+    };
     for (int r = 1; r <= 25; ++r) {
-        expected.push_back("A" + std::to_string(r));
-        expected.push_back("B" + std::to_string(r));
-        if (r >= 12 && r <= 18) expected.push_back("C" + std::to_string(r));
+        expect("A" + std::to_string(r));
+        expect("B" + std::to_string(r));
+        if (r >= 12 && r <= 18) expect("C" + std::to_string(r));
     }
-    EXPECT_EQ(refs, expected);
+    EXPECT_EQ(places, expected);
 
     for (const auto& c : cells) {
-        int row = -1, column = -1;
-        ASSERT_TRUE(SpreadsheetApplication::parseReference(c.reference, row, column));
-        EXPECT_EQ(row, c.row) << c.reference;
-        EXPECT_EQ(column, c.column) << c.reference;
-        EXPECT_EQ(c.source == PayrollWorkbookLayout::Source::Fixed, c.column == 0) << c.reference;
-        EXPECT_FALSE(c.source == PayrollWorkbookLayout::Source::Entry && c.control == 21);
+        EXPECT_EQ(c.source == PayrollWorkbookLayout::Source::Fixed, c.column == 0)
+            << c.row << "/" << c.column;
+        EXPECT_FALSE(c.source == PayrollWorkbookLayout::Source::Entry && c.field == 21);
     }
     EXPECT_STREQ(cells[0].fixedText, "基本薪资");
     EXPECT_STREQ(cells.back().fixedText, nullptr);
 }
 
+// The cell name of a layout cell, "C12" for row 11, column 2.
+std::string referenceOf(const PayrollWorkbookLayout::Cell& cell) {
+    return std::string(1, char('A' + cell.column)) + std::to_string(cell.row + 1);
+}
+
 TEST(PayrollWorkbookLayout, FillTakesEachFieldIntoItsCell) {
-    PayrollInputs in;
-    PayrollResults out;
-    // Every field gets a text naming itself, so a swapped pair shows.
-    for (const auto& f : lanchou::payroll::kInputFields) in.*f.member = std::string("in:") + f.name;
-    for (const auto& f : lanchou::payroll::kResultFields)
-        out.*f.member = std::string("out:") + f.name;
-    in.WorkingDays = "21.75";
+    PayrollSnapshot shown;
+    // Every field gets a text naming itself, so a swapped pair shows. The
+    // snapshot holds the window's entries 1 to 20 and its 12 results.
+    for (std::size_t i = 0; i < shown.entries.size(); ++i)
+        shown.entries[i] = std::string("in:") + lanchou::payroll::kInputFields[i].name;
+    for (std::size_t i = 0; i < shown.results.size(); ++i)
+        shown.results[i] = std::string("out:") + lanchou::payroll::kResultFields[i].name;
 
     std::map<std::string, std::string> byRef;
-    for (const auto& filled : PayrollWorkbookLayout::fill(in, out))
-        byRef[filled.cell->reference] = filled.text;
+    for (const auto& filled : PayrollWorkbookLayout::fill(shown))
+        byRef[referenceOf(*filled.cell)] = filled.text;
     ASSERT_EQ(byRef.size(), 57u);
     EXPECT_EQ(byRef["A12"], "平时加班");
     EXPECT_EQ(byRef["A25"], "实发薪资");
@@ -160,7 +168,7 @@ class ReferenceTest : public testing::TestWithParam<std::tuple<const char*, int,
 TEST_P(ReferenceTest, ParsesA1Notation) {
     const auto [ref, wantRow, wantColumn] = GetParam();
     int row = -1, column = -1;
-    const bool ok = SpreadsheetApplication::parseReference(ref, row, column);
+    const bool ok = parseCellReference(ref, row, column);
     EXPECT_EQ(ok, wantRow >= 0) << ref;
     if (ok) {
         EXPECT_EQ(row, wantRow) << ref;
@@ -178,31 +186,28 @@ INSTANTIATE_TEST_SUITE_P(Refs, ReferenceTest,
                                          std::tuple{"A", -1, -1}, std::tuple{"", -1, -1},
                                          std::tuple{"AAAA1", -1, -1}));
 
-TEST(SpreadsheetApplication, SavesNumbersTextsAndEmptyCellsAsTheReadersSeeThem) {
-    SpreadsheetApplication app;
-    EXPECT_THROW(app.setRange("A1", "x"), std::logic_error);
-    app.addWorkbook();
-    app.setRange("A1", "基本薪资");
-    app.setRange("B1", "5000");
-    app.setRange("B2", "12abc");
-    app.setRange("B3", "");
-    app.setRange("C12", "0.00");
-    app.setRange("A23", "社保\xEE\x9E\xAC代缴");
-    EXPECT_THROW(app.setRange("B0", "1"), std::invalid_argument);
+TEST(PayrollWorkbookLayout, SavesNumbersTextsAndEmptyCellsAsTheReadersSeeThem) {
+    PayrollSnapshot shown;
+    shown.entries[0] = "5000";                   // B1
+    shown.entries[1] = "12abc";                  // B2
+    shown.entries[2] = "";                       // B3
+    shown.entries[19] = "社保\xEE\x9E\xAC代缴";  // B20
+    shown.results[0] = "0.00";                   // C12
 
     TempFolder dir;
     const std::string path = dir.file("payroll.xls");
-    ASSERT_TRUE(app.saveAs(path).ok());
-    app.quit();
-    EXPECT_FALSE(app.hasWorkbook());
+    ASSERT_TRUE(lanchou::platform::AtomicFileWriter::write(
+                    path, PayrollWorkbookLayout::workbook(shown).fileBytes())
+                    .ok());
 
-    const std::map<XlsReadBack::Key, XlsReadBack::Cell> want{
-        {{0, 0, 0}, XlsReadBack::text("基本薪资")},
+    std::map<XlsReadBack::Key, XlsReadBack::Cell> want{
         {{0, 0, 1}, XlsReadBack::number(5000)},
         {{0, 1, 1}, XlsReadBack::text("12abc")},
         {{0, 11, 2}, XlsReadBack::number(0)},
-        {{0, 22, 0}, XlsReadBack::text("社保\xEE\x9E\xAC代缴")},
+        {{0, 19, 1}, XlsReadBack::text("社保\xEE\x9E\xAC代缴")},
     };
+    for (const auto& cell : PayrollWorkbookLayout::cells())
+        if (cell.fixedText) want[{0, cell.row, cell.column}] = XlsReadBack::text(cell.fixedText);
     for (const XlsReadBack& read : {XlsReadBack::withFreexl(path), XlsReadBack::withXlrd(path)}) {
         ASSERT_TRUE(read.ok) << read.error;
         EXPECT_EQ(read.cells, want);

@@ -79,7 +79,7 @@ TEST(XlsWorkbook, ShortTextsAndNumbersReadBackByBothReaders) {
     book.setText(s, 5, 0, "replaced");
     book.setNumber(s, 5, 0, 42);  // set again: the number wins
     book.setText(s, 6, 0, "cleared");
-    book.clearCell(s, 6, 0);
+    book.setText(s, 6, 0, "");  // set again, empty: no cell
 
     const std::map<XlsReadBack::Key, XlsReadBack::Cell> want{
         {{0, 0, 0}, XlsReadBack::text("基本薪资")},
@@ -105,8 +105,8 @@ TEST(XlsWorkbook, ShortTextsAndNumbersReadBackByBothReaders) {
 // Numbers go into compact RK records when they come back exactly (integers,
 // hundredths, doubles with clean low bits) and into NUMBER records
 // otherwise; either way a reader must get the very same double. The second
-// sheet is written out of order, which re-reads the records already made;
-// the third has them side by side in one row (MULRK runs).
+// sheet is written out of order; the third has them side by side in one row
+// (MULRK runs).
 TEST(XlsWorkbook, NumbersReadBackExactlyWhateverTheirRecord) {
     const std::vector<double> values{0,
                                      1,
@@ -163,13 +163,12 @@ TEST(XlsWorkbook, NumbersReadBackExactlyWhateverTheirRecord) {
 }
 
 // Rows as wide as a sheet, all numbers side by side: a row's run of numbers
-// must end at column 255 and the next row start its own. Each way of setting
-// a number is tried: doubles, decimals read from text, and cells set out of
-// order (sorted when the file is written).
+// must end at column 255 and the next row start its own. Cells are set in
+// order and out of order (sorted when the file is written); the batch tool's
+// decimals read from text are tried on its own writer.
 TEST(XlsWorkbook, FullWidthRowsOfNumbersStayInTheirRows) {
     XlsWorkbook book;
     const int byNumber = book.addSheet("Numbers");
-    const int byDecimal = book.addSheet("Decimals");
     const int unordered = book.addSheet("Unordered");
     const int corner = book.addSheet("Corner");
     std::map<XlsReadBack::Key, XlsReadBack::Cell> want;
@@ -178,8 +177,7 @@ TEST(XlsWorkbook, FullWidthRowsOfNumbersStayInTheirRows) {
             const std::string text = std::to_string(row * 1000 + col) + (col % 2 ? ".25" : "");
             const double value = std::stod(text);
             book.setNumber(byNumber, row, col, value);
-            book.setDecimal(byDecimal, row, col, *lanchou::xls::PlainNumber::parseDecimal(text));
-            for (int sheet : {byNumber, byDecimal, unordered})
+            for (int sheet : {byNumber, unordered})
                 want[{sheet, row, col}] = XlsReadBack::number(value);
         }
     }

@@ -13,7 +13,7 @@
 #include <sys/mman.h>
 #endif
 
-namespace lanchou::xls {
+namespace lanchou::cli {
 
 // An append-only byte buffer in chunks: growing it never moves what is
 // already written, which matters for sheets of millions of cells. Chunks
@@ -120,4 +120,4 @@ private:
     std::size_t full_ = 0;  // in all chunks before it
 };
 
-}  // namespace lanchou::xls
+}  // namespace lanchou::cli

@@ -12,7 +12,7 @@
 #include <sys/mman.h>
 #endif
 
-namespace lanchou::xls {
+namespace lanchou::cli {
 
 // Finds the shared-string number of a text. Open addressing over the
 // caller's own stored views: a workbook with a new text in every row (an
@@ -107,4 +107,4 @@ private:
     std::deque<std::string_view> keys_;
 };
 
-}  // namespace lanchou::xls
+}  // namespace lanchou::cli

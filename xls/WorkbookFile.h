@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lanchou::xls {
+
+// The records of an Excel 97-2003 workbook (BIFF8) around its cells, inside
+// the compound file; both workbook writers end here.
+//
+// Globals: BOF, CODEPAGE (1200), WINDOW1, HIDEOBJ, DATEMODE, FONT x5, XF x16
+// (15 style XFs, cell XF 15), STYLE (Normal), BOUNDSHEET per sheet, SST with
+// CONTINUE, EXTSST, EOF. Each sheet: BOF, DEFAULTROWHEIGHT, WSBOOL,
+// DIMENSIONS, its cell records (SheetRecords), WINDOW2, EOF. Texts are shared
+// strings, so a text of any allowed length can continue across records.
+class WorkbookFile {
+public:
+    static constexpr std::size_t kMaxSheetNameLength = 31;
+
+    using Sink = std::function<void(const char* data, std::size_t n)>;
+
+    struct Sheet {
+        std::u16string_view name;
+        bool hasCells = false;
+        std::uint32_t firstRow = 0, lastRow = 0, minColumn = 0, maxColumn = 0;
+        std::size_t recordBytes = 0;  // what writeRecords writes
+        std::function<void(const Sink&)> writeRecords;
+    };
+
+    // The shared strings in SST order, as UTF-8.
+    struct Strings {
+        std::size_t count = 0;
+        std::size_t utf8Bytes = 0;  // all of them together, to size the globals
+        std::function<std::string_view(std::size_t)> text;
+    };
+
+    // Writes the whole file to `sink`; a workbook without sheets gets one
+    // empty "Sheet1". Throws std::length_error, before the first byte, for a
+    // file over the format's 4 GB.
+    static void write(std::span<const Sheet> sheets, const Strings& strings,
+                      std::uint32_t textCells, const Sink& sink);
+
+    // A new sheet's name in UTF-16. Throws std::invalid_argument for a name
+    // Excel would refuse: empty, too long, []:*?/\, quoted, or one of
+    // `taken` again (letters compared without case).
+    static std::u16string sheetName(std::string_view utf8, std::span<const std::u16string> taken);
+};
+
+}  // namespace lanchou::xls
