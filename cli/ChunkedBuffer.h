@@ -9,9 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#ifdef __linux__
-#include <sys/mman.h>
-#endif
+#include "platform/HugePages.h"
 
 namespace lanchou::cli {
 
@@ -104,9 +102,7 @@ private:
         char* bytes = nullptr;
         if (capacity == kMaxChunk) {
             bytes = static_cast<char*>(std::aligned_alloc(kMaxChunk, kMaxChunk));
-#ifdef __linux__
-            if (bytes) ::madvise(bytes, kMaxChunk, MADV_HUGEPAGE);
-#endif
+            if (bytes) platform::adviseHugePages(bytes, kMaxChunk);
         } else {
             bytes = static_cast<char*>(std::malloc(capacity));
         }

@@ -8,9 +8,7 @@
 #include <new>
 #include <string_view>
 
-#ifdef __linux__
-#include <sys/mman.h>
-#endif
+#include "platform/HugePages.h"
 
 namespace lanchou::cli {
 
@@ -72,9 +70,7 @@ private:
         void* p = nullptr;
         if (bytes >= kHugePage) {
             p = std::aligned_alloc(kHugePage, bytes);  // n is a power of two
-#ifdef __linux__
-            if (p) ::madvise(p, bytes, MADV_HUGEPAGE);
-#endif
+            if (p) platform::adviseHugePages(p, bytes);
         } else {
             p = std::malloc(bytes);
         }
