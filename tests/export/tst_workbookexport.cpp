@@ -73,10 +73,10 @@ std::map<XlsReadBack::Key, XlsReadBack::Cell> expectedCells(QWidget* w) {
                 text = QString::fromUtf8(cell.fixedText);
                 break;
             case PayrollWorkbookLayout::Source::Entry:
-                text = entry(w, cell.control)->text();
+                text = entry(w, cell.field)->text();
                 break;
             case PayrollWorkbookLayout::Source::Result:
-                text = result(w, cell.control)->text();
+                text = result(w, cell.field + 33)->text();  // result 1 is Label34
                 break;
         }
         if (text.isEmpty()) continue;
