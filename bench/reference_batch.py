@@ -2,7 +2,8 @@
 """A straightforward model of lanchou-batch, written for clarity rather than
 speed: the csv module, the calculation step by step in floats, each amount
 rounded through decimal. It reads the header by field name or caption and
-writes the same CSV as lanchou-batch for plain decimal entries; it is the
+writes the same CSV as lanchou-batch (UTF-8 with a byte-order mark) for plain
+decimal entries; it is the
 yardstick bench/batch-vs-reference.py measures the tool against.
 
 usage: bench/reference_batch.py INPUT.csv OUTPUT.csv
@@ -84,7 +85,7 @@ def calculate(t):
 def main():
     source, target = sys.argv[1], sys.argv[2]
     with open(source, encoding="utf-8-sig", newline="") as f_in, \
-            open(target, "w", encoding="utf-8", newline="") as f_out:
+            open(target, "w", encoding="utf-8-sig", newline="") as f_out:
         reader = csv.reader(f_in)
         writer = csv.writer(f_out, lineterminator="\r\n")
         header = next(reader)
