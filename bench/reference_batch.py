@@ -3,8 +3,8 @@
 speed: the csv module, the calculation step by step in floats, each amount
 rounded through decimal. It reads the header by field name or caption and
 writes the same CSV as lanchou-batch (UTF-8 with a byte-order mark) for plain
-decimal entries; it is the
-yardstick bench/batch-vs-reference.py measures the tool against.
+decimal entries; it is the yardstick bench/batch-vs-reference.py measures the
+tool against.
 
 usage: bench/reference_batch.py INPUT.csv OUTPUT.csv
 """
