@@ -33,6 +33,7 @@ void ThrowIfFailed(const xls::AtomicFileWriter& file, const xls::AtomicFileWrite
 }  // namespace
 
 AtomicFile::AtomicFile(std::string path) : file_(std::move(path)) {
+    cleanup_.watch(file_.temporaryPath());
     ThrowIfFailed(file_, file_.status());
 }
 
@@ -40,6 +41,9 @@ void AtomicFile::write(const char* data, std::size_t n) {
     ThrowIfFailed(file_, file_.append(data, n));
 }
 
-void AtomicFile::commit() { ThrowIfFailed(file_, file_.commit()); }
+void AtomicFile::commit() {
+    ThrowIfFailed(file_, file_.commit());
+    cleanup_.watch({});  // the name is free again
+}
 
 }  // namespace lanchou::batch

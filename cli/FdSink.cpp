@@ -1,5 +1,6 @@
 #include "cli/FdSink.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -8,6 +9,18 @@
 #include "cli/BatchError.h"
 
 namespace lanchou::batch {
+
+FdSink::FdSink(const std::string& path) : fd_(-1), owned_(true), name_(path) {
+    // No O_CREAT: only something already there is written this way.
+    do {
+        fd_ = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    } while (fd_ < 0 && errno == EINTR);
+    if (fd_ < 0) throw BatchError(path + ": cannot open for writing: " + std::strerror(errno));
+}
+
+FdSink::~FdSink() {
+    if (owned_ && fd_ >= 0) ::close(fd_);
+}
 
 void FdSink::write(const char* data, std::size_t n) {
     while (n > 0) {

@@ -11,12 +11,11 @@
 #include <string_view>
 #include <system_error>
 
-#include "cli/AtomicFile.h"
 #include "cli/BatchError.h"
 #include "cli/BatchJob.h"
 #include "cli/CsvReader.h"
-#include "cli/FdSink.h"
 #include "cli/FdSource.h"
+#include "cli/OutputFile.h"
 #include "cli/RecodingSink.h"
 #include "cli/RecodingSource.h"
 #include "cli/RowWriterFactory.h"
@@ -80,16 +79,8 @@ int Run(const Options& options) {
         source = decoder.get();
     }
 
-    std::unique_ptr<AtomicFile> outFile;
-    std::unique_ptr<FdSink> stdoutSink;
-    ByteSink* sink;
-    if (options.output.empty()) {
-        stdoutSink = std::make_unique<FdSink>(1, "standard output");
-        sink = stdoutSink.get();
-    } else {
-        outFile = std::make_unique<AtomicFile>(options.output);
-        sink = outFile.get();
-    }
+    OutputFile outFile(options.output, *file);
+    ByteSink* sink = &outFile.sink();
     std::unique_ptr<RecodingSink> encoder;
     if (recode && !IsWorkbookPath(options.output)) {
         encoder = std::make_unique<RecodingSink>(*sink, options.encoding);
@@ -104,7 +95,7 @@ int Run(const Options& options) {
     BatchJob job(inputName, stderr);
     bool allComputed = job.run(reader, *writer);
     writer->finish();
-    if (outFile) outFile->commit();
+    outFile.commit();
     return allComputed ? kAllComputed : kSomeRowsFailed;
 }
 
@@ -113,6 +104,7 @@ int Run(const Options& options) {
 int main(int argc, char** argv) {
     Options options;
     bool haveInput = false;
+    bool haveOutput = false;
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
         auto value = [&]() -> std::optional<std::string> {
@@ -122,13 +114,14 @@ int main(int argc, char** argv) {
         if (arg == "-h" || arg == "--help") {
             std::fputs(kHelp, stdout);
             return 0;
-        } else if (arg == "-o" || arg == "--output") {
-            auto v = value();
-            if (!v || v->empty()) return UsageError(std::string(arg) + " needs a file name");
+        } else if (arg == "-o" || arg == "--output" || arg.rfind("--output=", 0) == 0) {
+            const bool joined = arg.size() > 8 && arg[8] == '=';
+            auto v = joined ? std::optional<std::string>(arg.substr(9)) : value();
+            const std::string name = joined ? "--output" : std::string(arg);
+            if (!v || v->empty()) return UsageError(name + " needs a file name");
+            if (haveOutput) return UsageError("only one OUTPUT file can be given");
+            haveOutput = true;
             options.output = *v == "-" ? "" : *v;
-        } else if (arg.rfind("--output=", 0) == 0) {
-            options.output = std::string(arg.substr(9));
-            if (options.output == "-") options.output.clear();
         } else if (arg == "--encoding") {
             auto v = value();
             if (!v || v->empty()) return UsageError("--encoding needs a name, e.g. gbk");

@@ -38,6 +38,7 @@ constexpr std::uint16_t kWindow2 = 0x023E;
 
 constexpr std::size_t kMaxRecordBody = 8224;
 constexpr std::uint16_t kCellXf = 15;
+constexpr std::size_t kMaxExtSstBuckets = (kMaxRecordBody - 2) / 8;
 
 void le16(std::string& out, std::uint16_t v) {
     out.push_back(char(v & 0xFF));
@@ -169,7 +170,7 @@ void writeSst(std::string& out, const SharedStringIndex& strings, std::uint32_t 
         const std::size_t unit = oneByte ? 1 : 2;
         const std::size_t need = 3 + unit * std::min<std::size_t>(s.size(), oneByte ? 1 : 2);
         if (kMaxRecordBody - bodySize() < need) nextRecord();
-        if (i % perBucket == 0)
+        if (i % perBucket == 0 && buckets.size() < kMaxExtSstBuckets)
             buckets.push_back({std::uint32_t(out.size()), std::uint16_t(out.size() - rec)});
         le16(out, std::uint16_t(s.size()));
         out.push_back(char(oneByte ? 0 : 1));
@@ -405,7 +406,7 @@ std::uint32_t XlsWorkbook::intern(std::string_view utf8) {
 void XlsWorkbook::setText(int sheet, int row, int column, std::string_view utf8) {
     if (utf8.empty()) return clearCell(sheet, row, column);
     // Quick bound first: UTF-8 never has fewer bytes than UTF-16 units.
-    if (utf8.size() > kMaxTextLength && utf8ToUtf16(utf8).size() > kMaxTextLength)
+    if (utf8.size() > kMaxTextLength && utf16Length(utf8, kMaxTextLength) > kMaxTextLength)
         throw std::length_error("text longer than a cell holds");
     if (sheet < 0 || sheet >= sheetCount()) throw std::out_of_range("no such sheet");
     if (row < 0 || row >= kMaxRows || column < 0 || column >= kMaxColumns)
@@ -535,7 +536,10 @@ void XlsWorkbook::write(const Sink& sink) const {
         appendShortString(out, s.name);
         endRecord(out, r);
     }
-    const std::size_t perBucket = std::max<std::size_t>(8, stringIndex_.count() / 128 + 1);
+    // EXTSST holds the bucket size in 16 bits; past 8,388,480 texts that
+    // means more than 128 buckets, and as many as one record holds.
+    const std::size_t perBucket =
+        std::min<std::size_t>(0xFFFF, std::max<std::size_t>(8, stringIndex_.count() / 128 + 1));
     std::vector<SstBucket> buckets;
     writeSst(out, stringIndex_, textCells, perBucket, buckets);
     {
