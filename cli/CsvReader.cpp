@@ -5,22 +5,10 @@
 #include <cstring>
 
 #include "cli/BatchError.h"
+#include "cli/DelimiterDetector.h"
 
 namespace lanchou::batch {
-namespace {
-
-// Bytes that end a run of ordinary text outside quotes.
-constexpr std::array<bool, 256> kDelimiter = [] {
-    std::array<bool, 256> t{};
-    t[static_cast<unsigned char>(',')] = true;
-    t[static_cast<unsigned char>('\n')] = true;
-    t[static_cast<unsigned char>('\r')] = true;
-    return t;
-}();
-
-}  // namespace
-
-CsvReader::CsvReader(ByteSource& source, std::string sourceName)
+CsvReader::CsvReader(ByteSource& source, std::string sourceName, char delimiter)
     : source_(source), sourceName_(std::move(sourceName)), buf_(256 * 1024) {
     while (end_ < 3 && refill()) {
     }
@@ -28,10 +16,21 @@ CsvReader::CsvReader(ByteSource& source, std::string sourceName)
         hadBom_ = true;
         pos_ = 3;
     }
+    if (delimiter == kDetectDelimiter) {
+        // The header line decides; read until it is whole (or the buffer is full).
+        while (end_ < buf_.size() &&
+               std::memchr(buf_.data() + pos_, '\n', end_ - pos_) == nullptr && refill()) {
+        }
+        delimiter = DetectDelimiter(std::string_view(buf_.data() + pos_, end_ - pos_));
+    }
+    delimiter_ = delimiter;
+    stops_[static_cast<unsigned char>(delimiter)] = true;
+    stops_[static_cast<unsigned char>('\n')] = true;
+    stops_[static_cast<unsigned char>('\r')] = true;
 }
 
 bool CsvReader::readPlainLine(CsvRecord& record) {
-    // Most lines hold no quote and end in LF or CR LF: split them at the commas
+    // Most lines hold no quote and end in LF or CR LF: split them at the separators
     // without the state machine below.
     plainLineWasBlank_ = false;
     const char* b = buf_.data() + pos_;
@@ -55,7 +54,7 @@ bool CsvReader::readPlainLine(CsvRecord& record) {
     record.cells.clear();
     std::size_t cell = 0;
     for (std::size_t k = 0; k < content; ++k) {
-        if (b[k] == ',') {
+        if (b[k] == delimiter_) {
             record.cells.emplace_back(buf_.data() + start + cell, k - cell);
             cell = k + 1;
         }
@@ -154,19 +153,19 @@ bool CsvReader::next(CsvRecord& record) {
                 ++i;
                 continue;
             }
-            if (!kDelimiter[static_cast<unsigned char>(c)]) {
+            if (!stops_[static_cast<unsigned char>(c)]) {
                 // Ordinary text, also after a closing quote: copy the whole run.
                 state = state == State::QuoteInQuoted ? State::AfterQuoted
                         : state == State::FieldStart  ? State::Unquoted
                                                       : state;
                 std::size_t j = i + 1;
-                while (j < held && !kDelimiter[static_cast<unsigned char>(b[j])]) ++j;
+                while (j < held && !stops_[static_cast<unsigned char>(b[j])]) ++j;
                 if (w != i) std::memmove(b + w, b + i, j - i);
                 w += j - i;
                 i = j;
                 continue;
             }
-            if (c == ',') {
+            if (c == delimiter_) {
                 endCell();
                 state = State::FieldStart;
                 ++i;

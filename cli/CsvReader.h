@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -21,18 +22,22 @@ struct CsvRecord {
 // a closing quote are kept as they stand. Empty lines are skipped.
 class CsvReader {
 public:
+    static constexpr char kDetectDelimiter = '\0';
     // The most one record may take: more is refused (a file without line
     // ends, or not CSV at all) instead of taking memory without bound.
     static constexpr std::size_t kMaxRecordBytes = std::size_t(64) << 20;
 
     // Reads the first block at once, to see whether it starts with the mark.
-    CsvReader(ByteSource& source, std::string sourceName);
+    // The separator is a comma, or told from the header line (DetectDelimiter)
+    // when given kDetectDelimiter.
+    CsvReader(ByteSource& source, std::string sourceName, char delimiter = ',');
 
     // False at the end. Throws BatchError naming the file and line when a
     // quoted field is never closed or a record is over kMaxRecordBytes.
     bool next(CsvRecord& record);
 
     bool hadByteOrderMark() const { return hadBom_; }
+    char delimiter() const { return delimiter_; }
 
 private:
     enum class State { FieldStart, Unquoted, Quoted, QuoteInQuoted, AfterQuoted };
@@ -43,6 +48,8 @@ private:
 
     ByteSource& source_;
     std::string sourceName_;
+    char delimiter_ = ',';
+    std::array<bool, 256> stops_{};  // bytes that end a run of ordinary text outside quotes
     std::vector<char> buf_;
     std::size_t end_ = 0;  // bytes held
     std::size_t pos_ = 0;  // where the next record starts

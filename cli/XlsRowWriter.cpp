@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "cli/BatchError.h"
+#include "cli/Messages.h"
 #include "export/PlainNumber.h"
 
 namespace lanchou::batch {
@@ -29,7 +30,13 @@ void XlsRowWriter::row(std::span<const std::string_view> cells) {
     if (cells.size() > std::size_t(xls::XlsWorkbook::kMaxColumns))
         throw BatchError("a workbook sheet holds at most 256 columns; row " +
                          std::to_string(dataRows_ + 1) + " has " + std::to_string(cells.size()));
-    if (nextRow_ == xls::XlsWorkbook::kMaxRows) startSheet();
+    if (nextRow_ == xls::XlsWorkbook::kMaxRows) {
+        // Spread over several sheets, the table would no longer sort or sum as one.
+        throw BatchError(
+            Tr("an .xls sheet holds at most 65,536 rows (the header and 65,535 "
+               "employees); the table has more. Write .xlsx instead (-o NAME.xlsx), "
+               "which holds 1,048,576 rows"));
+    }
     ++dataRows_;
     put(nextRow_++, cells, true);
 }

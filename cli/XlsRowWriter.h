@@ -9,9 +9,8 @@
 
 namespace lanchou::batch {
 
-// The table as an Excel 97-2003 workbook. A sheet holds 65,536 rows, so a
-// longer table continues on further sheets ("Sheet2", ...), each starting
-// with the header row again. Texts that read in full as plain decimals are
+// The table as an Excel 97-2003 workbook of one sheet, which holds 65,536
+// rows; a longer table is refused. Texts that read in full as plain decimals are
 // stored as numbers, like the Save button's workbook. Everything is
 // gathered and written in finish().
 class XlsRowWriter : public RowWriter {

@@ -39,8 +39,10 @@ const char kHelp[] =
     "carried through. A missing entry is empty; a missing WorkingDays is 21.75.\n"
     "Each row is written back followed by the 12 result columns.\n"
     "\n"
-    "  -o, --output FILE   write here (replaced only once complete); a name ending\n"
-    "                      in .xls gets an Excel 97-2003 workbook instead of CSV\n"
+    "  -o, --output FILE   write here (replaced only once complete); the name's\n"
+    "                      ending picks the kind: .csv or .txt CSV, .xls an Excel\n"
+    "                      97-2003 workbook (up to 65,535 rows), .xlsx an Excel\n"
+    "                      workbook (up to 1,048,575 rows)\n"
     "  --encoding NAME     input and output encoding, e.g. gbk (default UTF-8)\n"
     "  -h, --help          show this text\n"
     "\n"
@@ -135,6 +137,12 @@ int main(int argc, char** argv) {
             haveInput = true;
             options.input = arg == "-" ? "" : std::string(arg);
         }
+    }
+    if (!OutputKindOf(options.output)) {
+        return UsageError(
+            "the output name must end in .csv, .txt, .xls or .xlsx (or be - for "
+            "standard output): " +
+            options.output);
     }
     try {
         return Run(options);

@@ -83,8 +83,9 @@ TEST(XlsRowWriter, NumbersReadBackExactlyAsTheirTexts) {
     }
 }
 
-TEST(XlsRowWriter, MoreRowsThanASheetHoldsContinueOnTheNextSheet) {
-    constexpr int kRows = 70000;
+TEST(XlsRowWriter, AFullSheetIsWrittenAndOneRowMoreIsRefusedPointingToXlsx) {
+    // The header and 65,535 rows fill the one sheet an .xls output has.
+    constexpr int kRows = 65535;
     StringSink sink;
     XlsRowWriter writer(sink);
     writer.header(Row{"No", "Name"});
@@ -93,6 +94,12 @@ TEST(XlsRowWriter, MoreRowsThanASheetHoldsContinueOnTheNextSheet) {
         const std::string name = "员工" + n;
         writer.row(Row{n, name});
     }
+    try {
+        writer.row(Row{"65536", "one too many"});
+        FAIL() << "a row beyond the sheet was accepted";
+    } catch (const BatchError& e) {
+        EXPECT_NE(std::string(e.what()).find(".xlsx"), std::string::npos) << e.what();
+    }
     writer.finish();
 
     TempFolder dir;
@@ -100,18 +107,11 @@ TEST(XlsRowWriter, MoreRowsThanASheetHoldsContinueOnTheNextSheet) {
     TempFolder::writeAll(path, sink.bytes);
     const XlsReadBack read = XlsReadBack::withXlrd(path);
     ASSERT_TRUE(read.ok) << read.error;
-    EXPECT_EQ(read.sheetNames, (std::vector<std::string>{"Sheet1", "Sheet2"}));
-    // Each sheet: the header, then as many rows as fit; nothing lost or repeated.
-    const int firstSheetRows = 65535;
-    EXPECT_EQ(read.cells.size(), std::size_t(2 * (kRows + 2)));
-    for (int sheet = 0; sheet < 2; ++sheet) {
-        EXPECT_EQ(read.cells.at({sheet, 0, 0}), XlsReadBack::text("No"));
-        EXPECT_EQ(read.cells.at({sheet, 0, 1}), XlsReadBack::text("Name"));
-    }
-    EXPECT_EQ(read.cells.at({0, 65535, 0}), XlsReadBack::number(firstSheetRows));
-    EXPECT_EQ(read.cells.at({1, 1, 0}), XlsReadBack::number(firstSheetRows + 1));
-    EXPECT_EQ(read.cells.at({1, kRows - firstSheetRows, 1}),
-              XlsReadBack::text("员工" + std::to_string(kRows)));
+    EXPECT_EQ(read.sheetNames, (std::vector<std::string>{"Sheet1"}));
+    EXPECT_EQ(read.cells.size(), std::size_t(2 * (kRows + 1)));
+    EXPECT_EQ(read.cells.at({0, 0, 0}), XlsReadBack::text("No"));
+    EXPECT_EQ(read.cells.at({0, 65535, 0}), XlsReadBack::number(kRows));
+    EXPECT_EQ(read.cells.at({0, 65535, 1}), XlsReadBack::text("员工" + std::to_string(kRows)));
 }
 
 TEST(XlsRowWriter, RefusesWhatAWorkbookCannotHoldBeforeWritingAnything) {

@@ -215,11 +215,33 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"not_gbk_after_cr_line_ends",
                 "a\r1\r\n2\r\xFF\xFF\r",
                 {"--encoding", "gbk"},
-                "in.csv:4: the text is not valid gbk"},
-        Refusal{"record_over_64_mib",
-                "BasicSalary\n1000\n" + std::string((64u << 20) + 1, '7'),
-                {},
-                "in.csv:3: a record longer than 64 MiB"}));
+                "in.csv:4: the text is not valid gbk"}));
+
+TEST_F(BatchTool, OutputNamesPickTheKindAndOthersAreRefused) {
+    Spill(dir_ / "in.csv", "基本薪资\n5000\n");
+    for (const char* name : {"pay.ods", "pay", "pay.xlsm", "pay.csv.bak"}) {
+        Result r = run({(dir_ / "in.csv").string(), "-o", (dir_ / name).string()});
+        EXPECT_EQ(r.status, 2) << name;
+        EXPECT_NE(r.err.find(".xlsx"), std::string::npos) << r.err;
+        EXPECT_FALSE(fs::exists(dir_ / name)) << name;
+    }
+    Result r = run({(dir_ / "in.csv").string(), "-o", (dir_ / "PAY.XLSX").string()});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(Slurp(dir_ / "PAY.XLSX").substr(0, 2), "PK");  // a zip container, not CSV text
+    EXPECT_TRUE(others({"in.csv", "PAY.XLSX"}).empty());
+}
+
+// One record of more than 64 MiB (a file without line ends) is refused with
+// its line, for CSV and workbook output alike.
+TEST_F(BatchTool, RecordOver64MiBIsRefused) {
+    Spill(dir_ / "in.csv", "BasicSalary\n1000\n" + std::string((64u << 20) + 1, '7'));
+    for (const char* out : {"out.csv", "out.xls"}) {
+        const Result r = run({(dir_ / "in.csv").string(), "-o", (dir_ / out).string()});
+        EXPECT_EQ(r.status, 2) << out;
+        EXPECT_NE(r.err.find("in.csv:3: a record longer than 64 MiB"), std::string::npos) << r.err;
+    }
+    EXPECT_TRUE(others({"in.csv"}).empty());
+}
 
 TEST_F(BatchTool, UsageErrorsExitWithTwo) {
     EXPECT_EQ(run({"--bogus"}).status, 2);
@@ -305,13 +327,30 @@ TEST_F(BatchTool, OutputThroughASymbolicLinkReplacesTheFileItLeadsTo) {
 
 TEST_F(BatchTool, OutputToADeviceOrFifoIsWrittenNotReplaced) {
     Spill(dir_ / "in.csv", "BasicSalary\n1000\n");
-    const Result toNull = run({(dir_ / "in.csv").string(), "-o", "/dev/null"});
-    EXPECT_EQ(toNull.status, 0) << toNull.err;
+    // A terminal of the test's own is the device (a broken program cannot
+    // harm it); the output name says the kind of output, so a link leads there.
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(grantpt(master), 0);
+    ASSERT_EQ(unlockpt(master), 0);
+    const std::string terminal = ptsname(master);
+    const int slave = open(terminal.c_str(), O_RDWR | O_NOCTTY);  // keeps the terminal up
+    fs::create_symlink(terminal, dir_ / "tty.csv");
+    const Result toTerminal = run({(dir_ / "in.csv").string(), "-o", (dir_ / "tty.csv").string()});
+    EXPECT_EQ(toTerminal.status, 0) << toTerminal.err;
+    fcntl(master, F_SETFL, O_NONBLOCK);
+    std::string shown;
+    char block[4096];
+    for (ssize_t n; (n = read(master, block, sizeof block)) > 0;) shown.append(block, size_t(n));
     struct stat st;
-    ASSERT_EQ(stat("/dev/null", &st), 0);
+    EXPECT_EQ(stat(terminal.c_str(), &st), 0);
     EXPECT_TRUE(S_ISCHR(st.st_mode));
+    close(slave);
+    close(master);
+    EXPECT_EQ(shown.substr(0, 12), "BasicSalary,");
+    EXPECT_TRUE(fs::is_symlink(dir_ / "tty.csv"));
 
-    const fs::path fifo = dir_ / "results.fifo";
+    const fs::path fifo = dir_ / "results.csv";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     std::string received;
     std::thread reader([&] { received = Slurp(fifo); });
@@ -325,7 +364,7 @@ TEST_F(BatchTool, OutputToADeviceOrFifoIsWrittenNotReplaced) {
     EXPECT_NE(received.find("\r\n1000,"), std::string::npos) << received;
     ASSERT_EQ(lstat(fifo.c_str(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
-    EXPECT_TRUE(others({"in.csv", "results.fifo"}).empty());
+    EXPECT_TRUE(others({"in.csv", "tty.csv", "results.csv"}).empty());
 }
 
 // The temporary name does not grow with the output's: a name of the longest

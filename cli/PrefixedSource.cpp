@@ -1,0 +1,22 @@
+#include "cli/PrefixedSource.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace lanchou::batch {
+
+std::size_t PrefixedSource::read(char* buffer, std::size_t n) {
+    if (at_ < prefix_.size()) {
+        const std::size_t k = std::min(n, prefix_.size() - at_);
+        std::memcpy(buffer, prefix_.data() + at_, k);
+        at_ += k;
+        if (at_ == prefix_.size()) {
+            std::string().swap(prefix_);  // the memory goes back at once
+            at_ = 0;
+        }
+        return k;
+    }
+    return rest_.read(buffer, n);
+}
+
+}  // namespace lanchou::batch

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+#include "cli/ByteSource.h"
+
+namespace lanchou::batch {
+
+// Hands out bytes already taken from a source (to look at them first), then
+// the rest of that source.
+class PrefixedSource : public ByteSource {
+public:
+    PrefixedSource(std::string prefix, ByteSource& rest)
+        : prefix_(std::move(prefix)), rest_(rest) {}
+    std::size_t read(char* buffer, std::size_t n) override;
+
+private:
+    std::string prefix_;
+    std::size_t at_ = 0;
+    ByteSource& rest_;
+};
+
+}  // namespace lanchou::batch
