@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include "app/AppInfo.h"
+#include "app/ScreenFit.h"
 
 namespace lanchou {
 
@@ -36,6 +37,31 @@ const QStringList& songCandidates() {
     return names;
 }
 
+// Faces for the default font, first installed wins. Their digits and Latin
+// letters are half an ideograph wide, like the Song face the layouts were
+// drawn with, so an eight-character amount fits a 49-pixel result field.
+const QStringList& defaultCandidates() {
+    static const QStringList names{
+        "SimSun",
+        "Noto Sans Mono CJK SC",
+        "Source Han Sans HW SC",
+        "WenQuanYi Zen Hei Mono",
+    };
+    return names;
+}
+
+QString& blankFamilyName() {
+    static QString name;
+    return name;
+}
+
+QString firstInstalled(const QStringList& candidates) {
+    const QStringList families = QFontDatabase::families();
+    for (const QString& name : candidates)
+        if (families.contains(name, Qt::CaseInsensitive)) return name;
+    return {};
+}
+
 }  // namespace
 
 void Shell::setUp() {
@@ -45,6 +71,13 @@ void Shell::setUp() {
                                                 .arg(app::kVersionMinor)
                                                 .arg(app::kVersionRevision));
     QFont::insertSubstitutions(QStringLiteral("宋体"), songCandidates());
+    if (blankFamilyName().isEmpty()) {
+        const int id =
+            QFontDatabase::addApplicationFont(QStringLiteral(":/lanchou/fonts/blank-e7ac.ttf"));
+        const QStringList families = QFontDatabase::applicationFontFamilies(id);
+        if (!families.isEmpty()) blankFamilyName() = families.constFirst();
+    }
+    QApplication::setFont(defaultFont());
     QApplication::setWindowIcon(icon());
 
     // The interface is Chinese whatever the desktop's language, so Qt's own
@@ -70,18 +103,39 @@ void Shell::setProgramFolder(const QString& folder) { programFolderOverride() = 
 void Shell::centerOnScreen(QWidget* window) {
     QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
     if (!screen) return;
-    const QRect area = screen->geometry();
     QSize outer = window->frameGeometry().size();
     if (!window->isVisible()) outer = window->size();
-    window->move(area.x() + (area.width() - outer.width()) / 2,
-                 area.y() + (area.height() - outer.height()) / 2);
+    window->move(
+        ScreenFit::place(outer, screen->geometry(), screen->availableGeometry()).topLeft());
 }
 
-QString Shell::songFamily() {
-    const QStringList families = QFontDatabase::families();
-    for (const QString& name : songCandidates())
-        if (families.contains(name, Qt::CaseInsensitive)) return name;
-    return {};
+QString Shell::songFamily() { return firstInstalled(songCandidates()); }
+
+QString Shell::blankFamily() { return blankFamilyName(); }
+
+QFont Shell::withBlankFallback(QFont font) {
+    if (blankFamilyName().isEmpty()) return font;
+    QStringList families = font.families();
+    if (families.isEmpty()) families << font.family();
+    if (families.contains(blankFamilyName())) return font;
+    // With more than one family Qt tries the next family before the
+    // substitutes of the first, so they are listed here in their place.
+    const QStringList installed = QFontDatabase::families();
+    qsizetype at = 1;
+    for (const QString& substitute : QFont::substitutes(families.constFirst()))
+        if (!families.contains(substitute) && installed.contains(substitute, Qt::CaseInsensitive))
+            families.insert(at++, substitute);
+    families << blankFamilyName();
+    font.setFamilies(families);
+    return font;
+}
+
+QFont Shell::defaultFont() {
+    QFont font = QGuiApplication::font();
+    const QString face = firstInstalled(defaultCandidates());
+    if (!face.isEmpty()) font.setFamilies({face});
+    font.setPointSizeF(9);
+    return withBlankFallback(font);
 }
 
 }  // namespace lanchou

@@ -5,11 +5,14 @@
 # second are given by wall-clock time and by CPU time (user + system): on a
 # shared machine the wall clock also counts time spent waiting for the core.
 #
-#   bench/batch-throughput.sh [path/to/lanchou-batch] [rows]
+#   bench/batch-throughput.sh [path/to/lanchou-batch] [rows] [csv|xlsx|xls]
+#
+# The third argument picks the output kind (default csv).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 tool=${1:-$here/../build/cli/lanchou-batch}
 rows=${2:-1000000}
+kind=${3:-csv}
 [ -x "$tool" ] || { echo "no lanchou-batch at $tool (build it first)" >&2; exit 2; }
 [ -x /usr/bin/time ] || { echo "needs /usr/bin/time (package time)" >&2; exit 2; }
 
@@ -22,7 +25,8 @@ measure() {
     # Warm the page cache so that the disk is not what is measured.
     cat "$csv" >/dev/null
     local log="$work/time-$n.log" status=0
-    /usr/bin/time -v taskset -c 0 "$tool" "$csv" -o "$work/out-$n.csv" 2>"$log" || status=$?
+    LC_ALL=C /usr/bin/time -v taskset -c 0 "$tool" "$csv" -o "$work/out-$n.$kind" 2>"$log" ||
+        status=$?
     if [ "$status" -ne 0 ]; then
         cat "$log" >&2
         echo "lanchou-batch failed with status $status" >&2
@@ -33,17 +37,19 @@ measure() {
     user=$(sed -n 's/.*User time (seconds): //p' "$log")
     sys=$(sed -n 's/.*System time (seconds): //p' "$log")
     rss=$(sed -n 's/.*Maximum resident set size (kbytes): //p' "$log")
-    out=$(($(wc -l <"$work/out-$n.csv") - 1))
-    python3 - "$n" "$wall" "$user" "$sys" "$rss" "$out" "$(stat -c %s "$csv")" <<'PY'
+    # The tool's own summary counts the rows it wrote.
+    out=$(sed -n 's/.*: \([0-9]*\) rows computed, \([0-9]*\) refused.*/\1 \2/p' "$log" |
+        awk '{print $1 + $2}')
+    python3 - "$n" "$wall" "$user" "$sys" "$rss" "$out" "$(stat -c %s "$csv")" "$kind" <<'PY'
 import sys
-n, wall, user, sys_, rss, out, size = sys.argv[1:]
+n, wall, user, sys_, rss, out, size = sys.argv[1:8]
 n, rss, out, size = int(n), int(rss), int(out), int(size)
 secs = 0.0
 for part in wall.split(":"):
     secs = secs * 60 + float(part)
 cpu = float(user) + float(sys_)
 assert out == n, f"{out} rows written for {n} read"
-print(f"{n:>9} rows {size / 1e6:6.1f} MB | wall {secs:5.2f} s {n / secs:11,.0f} rows/s | "
+print(f"{n:>9} rows {size / 1e6:6.1f} MB -> {sys.argv[8]:4} | wall {secs:5.2f} s {n / secs:11,.0f} rows/s | "
       f"cpu {cpu:5.2f} s {n / cpu:11,.0f} rows/s | peak RSS {rss / 1024:5.1f} MiB")
 PY
 }

@@ -2,6 +2,8 @@
 
 #include <system_error>
 
+#include "cli/Messages.h"
+
 namespace lanchou::batch {
 namespace {
 
@@ -9,19 +11,19 @@ using Step = xls::AtomicFileWriter::Step;
 
 void ThrowIfFailed(const xls::AtomicFileWriter& file, const xls::AtomicFileWriter::Result& r) {
     if (r.ok()) return;
-    const char* what = "cannot write to disk";
+    const char* what = Tr("cannot write to disk");
     switch (r.failedStep) {
         case Step::CreateTemporary:
-            what = "cannot create a file in its folder";
+            what = Tr("cannot create a file in its folder");
             break;
         case Step::Write:
-            what = "cannot write";
+            what = Tr("cannot write");
             break;
         case Step::Permissions:
-            what = "cannot set permissions";
+            what = Tr("cannot set permissions");
             break;
         case Step::Rename:
-            what = "cannot replace";
+            what = Tr("cannot replace");
             break;
         case Step::Flush:
         case Step::None:

@@ -1,82 +1,141 @@
 #include "cli/BatchJob.h"
 
+#include <charconv>
 #include <string_view>
 
 #include "cli/BatchError.h"
+#include "cli/CellReference.h"
+#include "cli/MessageCatalogue.h"
+#include "cli/Messages.h"
+#include "cli/ReadingCheck.h"
 #include "payroll/PayrollCalculator.h"
 
 namespace lanchou::batch {
 namespace {
 
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-    return s;
-}
-
-bool SameAsciiNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-        if (x != y) return false;
-    }
-    return true;
-}
-
-int EntryNamed(std::string_view name) {
-    name = Trim(name);
-    for (std::size_t i = 0; i < kInputFields.size(); ++i) {
-        if (SameAsciiNoCase(name, kInputFields[i].name) || name == kInputFields[i].caption) {
-            return static_cast<int>(i);
-        }
-    }
-    return -1;
-}
-
 // The working-day field of the window starts at this text.
 constexpr std::string_view kDefaultWorkingDays = "21.75";
 
-}  // namespace
-
-BatchJob::BatchJob(std::string inputName, std::FILE* diagnostics)
-    : inputName_(std::move(inputName)), diagnostics_(diagnostics) {
-    columnOf_.fill(-1);
+const char* Why(ReadingLoss loss) {
+    switch (loss) {
+        case ReadingLoss::FullWidthDigits:
+            return Tr("full-width digits are not read");
+        case ReadingLoss::CurrencySign:
+            return Tr("a currency sign ends the number");
+        case ReadingLoss::Comma:
+            return Tr("a comma ends the number");
+        case ReadingLoss::SecondPoint:
+            return Tr("a second point ends the number");
+        case ReadingLoss::Unit:
+            return Tr("the unit after the number is left out");
+        case ReadingLoss::TextAfterNumber:
+            return Tr("the text after the number is left out");
+        case ReadingLoss::NotANumber:
+            return Tr("the text does not begin with a number");
+        case ReadingLoss::None:
+            break;
+    }
+    return "";
 }
 
+std::string Shortest(double v) {
+    char buf[64];
+    return std::string(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+}
+
+// The calculation's own messages are Chinese, the window's words; in English
+// the same facts.
+std::string CalculationMessage(const CalculationError& e) {
+    if (MessageCatalogue::chinese()) return e.message;
+    const char* name = e.entry >= 1 ? kInputFields[std::size_t(e.entry - 1)].name : "";
+    switch (e.kind) {
+        case CalculationError::Kind::ZeroWorkingDays:
+            return Format(Tr("%s reads as 0, so there is no hourly rate; give a number of days "
+                             "other than 0 in %s"),
+                          name, name);
+        case CalculationError::Kind::EntryOutOfRange:
+            return Format(Tr("the number in %s is beyond what can be computed; correct %s"), name,
+                          name);
+        case CalculationError::Kind::ResultOutOfRange:
+            return Format(
+                Tr("a step of the calculation goes beyond what can be computed; check %s"), name);
+    }
+    return e.message;
+}
+
+}  // namespace
+
+BatchJob::BatchJob(std::string inputName, std::FILE* diagnostics, JobOptions options)
+    : inputName_(std::move(inputName)), diagnostics_(diagnostics), options_(options) {}
+
 void BatchJob::report(long line, const std::string& message) {
+    if (options_.progress) options_.progress->clear();
     std::fprintf(diagnostics_, "lanchou-batch: %s:%ld: %s\n", inputName_.c_str(), line,
                  message.c_str());
 }
 
-void BatchJob::mapHeader(const CsvRecord& header) {
-    width_ = header.cells.size();
-    for (std::size_t col = 0; col < header.cells.size(); ++col) {
-        int entry = EntryNamed(header.cells[col]);
-        if (entry < 0) continue;
-        if (columnOf_[static_cast<std::size_t>(entry)] >= 0) {
-            int first = columnOf_[static_cast<std::size_t>(entry)];
-            throw BatchError(inputName_ + ":" + std::to_string(header.line) + ": columns " +
-                             std::to_string(first + 1) + " and " + std::to_string(col + 1) +
-                             " both hold " + kInputFields[static_cast<std::size_t>(entry)].name +
-                             " (" + kInputFields[static_cast<std::size_t>(entry)].caption + ")");
-        }
-        columnOf_[static_cast<std::size_t>(entry)] = static_cast<int>(col);
-    }
+std::string BatchJob::heading(std::size_t entry) const {
+    const int col = match_.columnOf[entry];
+    return Format(Tr("column %d (%s)"), col + 1, header_[std::size_t(col)].c_str());
 }
 
-bool BatchJob::run(CsvReader& reader, RowWriter& writer) {
+// Warns about (or, strict, refuses) entries the reading does not use in full,
+// and refuses dates in entry columns. True when the row may be computed.
+bool BatchJob::checkEntries(const CsvRecord& record,
+                            const std::array<std::string_view, 21>& texts) {
+    bool ok = true;
+    for (std::size_t col : record.dateColumns) {
+        for (std::size_t e = 0; e < texts.size(); ++e) {
+            if (match_.columnOf[e] != int(col)) continue;
+            report(record.line,
+                   Format(Tr("cell %s holds a date (%s), not a payroll figure; the row is not "
+                             "computed"),
+                          CellReference(col, record.line).c_str(), std::string(texts[e]).c_str()));
+            ok = false;
+        }
+    }
+    for (std::size_t e = 0; e < texts.size(); ++e) {
+        const ReadingLoss loss = CheckReading(texts[e]);
+        if (loss == ReadingLoss::None) continue;
+        ++warnings_;
+        const std::string text(texts[e]);
+        report(record.line,
+               Format(Tr("%s: \u201C%s\u201D read as %s (%s)"), heading(e).c_str(), text.c_str(),
+                      Shortest(ParseLeadingNumber(text)).c_str(), Why(loss)));
+        if (options_.strict) ok = false;
+    }
+    if (!ok && options_.strict) {
+        report(record.line, Tr("the row is not computed (--strict)"));
+    }
+    return ok;
+}
+
+bool BatchJob::run(RecordReader& reader, RowWriter& writer) {
     CsvRecord record;
     if (!reader.next(record)) {
-        throw BatchError(inputName_ + ":1: no header row (the input is empty)");
+        throw BatchError(
+            Format(Tr("%s:1: no header row (the input is empty)"), inputName_.c_str()));
     }
-    mapHeader(record);
+    const std::string where = inputName_ + ":" + std::to_string(record.line);
+    match_ = HeaderMatcher::match(record.cells, where);
+    width_ = record.cells.size();
+    header_.assign(record.cells.begin(), record.cells.end());
+    for (std::size_t col : match_.unmatched) {
+        std::fprintf(
+            diagnostics_, "lanchou-batch: %s\n",
+            Format(Tr("%s: column %zu \u201C%s\u201D names no payroll entry; it is carried "
+                      "through unchanged"),
+                   where.c_str(), col + 1, header_[col].c_str())
+                .c_str());
+    }
+    const HeaderStyle style = options_.headers.value_or(match_.style());
 
     std::vector<std::string_view> out;
     out.reserve(width_ + kResultFields.size());
     out.assign(record.cells.begin(), record.cells.end());
-    for (const auto& f : kResultFields) out.emplace_back(f.name);
+    for (std::size_t r = 0; r < kResultFields.size(); ++r) {
+        out.push_back(HeaderMatcher::resultHeading(r, style));
+    }
     writer.header(out);
 
     bool allComputed = true;
@@ -84,7 +143,7 @@ bool BatchJob::run(CsvReader& reader, RowWriter& writer) {
     while (reader.next(record)) {
         const auto& cells = record.cells;
         for (std::size_t e = 0; e < texts.size(); ++e) {
-            int col = columnOf_[e];
+            int col = match_.columnOf[e];
             if (col < 0) {
                 texts[e] = e == 20 ? kDefaultWorkingDays : std::string_view();
             } else {
@@ -103,23 +162,27 @@ bool BatchJob::run(CsvReader& reader, RowWriter& writer) {
 
         bool computed = false;
         if (extra) {
-            report(record.line,
-                   "the row has more cells than the header; the extra cells are "
-                   "left out and the row is not computed");
+            report(record.line, Tr("the row has more cells than the header; the extra cells are "
+                                   "left out and the row is not computed"));
+        } else if (!checkEntries(record, texts)) {
+            // reported
         } else if (auto error = CalculatePayroll(texts, results_)) {
-            report(record.line, error->message);
+            report(record.line, CalculationMessage(*error));
         } else {
             computed = true;
         }
         if (computed) {
             for (std::size_t r = 0; r < kResultFields.size(); ++r) out.push_back(results_[r]);
+            ++computed_;
         } else {
             allComputed = false;
             out.resize(width_ + kResultFields.size());
         }
         writer.row(out);
         ++rows_;
+        if (options_.progress) options_.progress->rows(rows_);
     }
+    if (options_.progress) options_.progress->clear();
     return allComputed;
 }
 

@@ -6,6 +6,7 @@
 
 #include "cli/BatchError.h"
 #include "cli/DelimiterDetector.h"
+#include "cli/Messages.h"
 
 namespace lanchou::batch {
 CsvReader::CsvReader(ByteSource& source, std::string sourceName, char delimiter)
@@ -74,8 +75,8 @@ bool CsvReader::refill() {
     }
     if (end_ == buf_.size()) {
         if (buf_.size() >= kMaxRecordBytes) {
-            throw BatchError(sourceName_ + ":" + std::to_string(recordLine_) +
-                             ": a record longer than 64 MiB; is this a CSV file?");
+            throw BatchError(Format(Tr("%s:%ld: a record longer than 64 MiB; is this a CSV file?"),
+                                    sourceName_.c_str(), recordLine_));
         }
         buf_.resize(std::min(buf_.size() * 2, kMaxRecordBytes));
     }
@@ -114,8 +115,8 @@ bool CsvReader::next(CsvRecord& record) {
             if (pos_ + i == end_) {
                 if (refill()) continue;
                 if (state == State::Quoted) {
-                    throw BatchError(sourceName_ + ":" + std::to_string(quoteLine) +
-                                     ": a quoted field is never closed");
+                    throw BatchError(Format(Tr("%s:%ld: a quoted field is never closed"),
+                                            sourceName_.c_str(), quoteLine));
                 }
                 if (i == 0) return false;
                 endCell();

@@ -7,20 +7,16 @@
 #include <vector>
 
 #include "cli/ByteSource.h"
+#include "cli/RecordReader.h"
 
 namespace lanchou::batch {
-
-struct CsvRecord {
-    std::vector<std::string_view> cells;  // valid until the next call of next()
-    long line = 0;                        // line of the file the record starts on
-};
 
 // Reads CSV as RFC 4180 describes it, one record at a time, in a buffer that
 // grows only with the longest record: quoted fields with commas, doubled quotes
 // and line breaks; CRLF, LF or CR line ends; a UTF-8 byte-order mark at the
 // start is skipped. Leniently, a quote inside an unquoted field and text after
 // a closing quote are kept as they stand. Empty lines are skipped.
-class CsvReader {
+class CsvReader : public RecordReader {
 public:
     static constexpr char kDetectDelimiter = '\0';
     // The most one record may take: more is refused (a file without line
@@ -34,7 +30,7 @@ public:
 
     // False at the end. Throws BatchError naming the file and line when a
     // quoted field is never closed or a record is over kMaxRecordBytes.
-    bool next(CsvRecord& record);
+    bool next(CsvRecord& record) override;
 
     bool hadByteOrderMark() const { return hadBom_; }
     char delimiter() const { return delimiter_; }

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "cli/BatchError.h"
+#include "cli/Messages.h"
 
 namespace lanchou::batch {
 
@@ -15,7 +16,9 @@ FdSink::FdSink(const std::string& path) : fd_(-1), owned_(true), name_(path) {
     do {
         fd_ = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
     } while (fd_ < 0 && errno == EINTR);
-    if (fd_ < 0) throw BatchError(path + ": cannot open for writing: " + std::strerror(errno));
+    if (fd_ < 0)
+        throw BatchError(
+            Format(Tr("%s: cannot open for writing: %s"), path.c_str(), std::strerror(errno)));
 }
 
 FdSink::~FdSink() {
@@ -27,7 +30,8 @@ void FdSink::write(const char* data, std::size_t n) {
         ssize_t put = ::write(fd_, data, n);
         if (put < 0) {
             if (errno == EINTR) continue;
-            throw BatchError(name_ + ": cannot write: " + std::strerror(errno));
+            throw BatchError(
+                Format(Tr("%s: cannot write: %s"), name_.c_str(), std::strerror(errno)));
         }
         data += put;
         n -= static_cast<std::size_t>(put);

@@ -25,6 +25,7 @@ InputDecoder::InputDecoder(ByteSource& raw, const std::string& forced, std::stri
         const std::size_t got = raw_.read(head_.data() + held, head_.size() - held);
         if (got == 0) break;
         held += got;
+        rawBytes_ += got;
     }
     const bool whole = held < head_.size();  // the file ended within the look-ahead
     head_.resize(held);
@@ -118,6 +119,7 @@ std::size_t InputDecoder::readUtf8(char* buffer, std::size_t n) {
         return k;
     }
     const std::size_t got = raw_.read(buffer, n);
+    rawBytes_ += got;
     if (got == 0) {
         if (!validator_.complete()) notUtf8(buffer, 0);
         return 0;

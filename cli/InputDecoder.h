@@ -30,12 +30,17 @@ public:
     const std::string& encoding() const { return encoding_; }
     bool hadByteOrderMark() const { return byteOrderMark_; }
     bool detected() const { return detected_; }
+    // Bytes taken from the raw source so far, for progress.
+    unsigned long long rawBytesRead() const {
+        return rawBytes_ + (prefixed_ ? prefixed_->restBytes() : 0);
+    }
 
 private:
     std::size_t readUtf8(char* buffer, std::size_t n);
     [[noreturn]] void notUtf8(const char* block, std::size_t faultAt);
 
     ByteSource& raw_;
+    unsigned long long rawBytes_ = 0;
     std::string inputName_;
     std::string encoding_;
     bool byteOrderMark_ = false;

@@ -6,7 +6,6 @@
 #include "cli/AtomicFile.h"
 #include "cli/ByteSink.h"
 #include "cli/FdSink.h"
-#include "cli/FdSource.h"
 
 namespace lanchou::batch {
 
@@ -18,8 +17,9 @@ namespace lanchou::batch {
 class OutputFile {
 public:
     // Throws BatchError when the path is a folder, a block device or socket,
-    // or the very file being read (replacing it would lose the input).
-    OutputFile(const std::string& path, const FdSource& input);
+    // or the very file being read (replacing it would lose the input);
+    // inputPath is that file, empty for standard input.
+    OutputFile(const std::string& path, const std::string& inputPath);
 
     ByteSink& sink() { return atomic_ ? static_cast<ByteSink&>(*atomic_) : *stream_; }
     // Puts a replaced file in place; a stream needs nothing more.

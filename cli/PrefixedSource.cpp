@@ -16,7 +16,9 @@ std::size_t PrefixedSource::read(char* buffer, std::size_t n) {
         }
         return k;
     }
-    return rest_.read(buffer, n);
+    const std::size_t got = rest_.read(buffer, n);
+    restBytes_ += got;
+    return got;
 }
 
 }  // namespace lanchou::batch

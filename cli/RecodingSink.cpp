@@ -3,13 +3,15 @@
 #include <cerrno>
 
 #include "cli/BatchError.h"
+#include "cli/Messages.h"
 
 namespace lanchou::batch {
 
 RecodingSink::RecodingSink(ByteSink& inner, const std::string& encoding)
     : inner_(inner), cd_(::iconv_open(encoding.c_str(), "UTF-8")), encoding_(encoding) {
     if (cd_ == reinterpret_cast<iconv_t>(-1)) {
-        throw BatchError("unknown encoding \"" + encoding + "\" (try gbk, gb18030, utf-8)");
+        throw BatchError(
+            Format(Tr("unknown encoding \"%s\" (try gbk, gb18030, utf-8)"), encoding.c_str()));
     }
 }
 
@@ -34,15 +36,17 @@ void RecodingSink::write(const char* data, std::size_t n) {
             break;
         }
         if (err == EILSEQ) {
-            throw BatchError("a character of the output cannot be written in " + encoding_);
+            throw BatchError(
+                Format(Tr("a character of the output cannot be written in %s"), encoding_.c_str()));
         }
     }
 }
 
 void RecodingSink::flush() {
     if (!pending_.empty()) {
-        throw BatchError("the output ends inside a character and cannot be written in " +
-                         encoding_);
+        throw BatchError(
+            Format(Tr("the output ends inside a character and cannot be written in %s"),
+                   encoding_.c_str()));
     }
     char out[64];
     char* o = out;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "cli/BatchError.h"
+#include "cli/Messages.h"
 
 namespace lanchou::batch {
 
@@ -16,7 +17,8 @@ RecodingSource::RecodingSource(ByteSource& inner, const std::string& encoding,
       inputName_(std::move(inputName)),
       raw_(64 * 1024) {
     if (cd_ == reinterpret_cast<iconv_t>(-1)) {
-        throw BatchError("unknown encoding \"" + encoding + "\" (try gbk, gb18030, utf-8)");
+        throw BatchError(
+            Format(Tr("unknown encoding \"%s\" (try gbk, gb18030, utf-8)"), encoding.c_str()));
     }
 }
 
@@ -71,11 +73,12 @@ std::size_t RecodingSource::convert(char* buffer, std::size_t n) {
         countLines(buffer, out);
         if (r == static_cast<std::size_t>(-1)) {
             if (err == EILSEQ || (err == EINVAL && innerEnded_)) {
-                throw BatchError(inputName_ + ":" + std::to_string(linesDone_ + 1) +
-                                 ": the text is not valid " + encoding_);
+                throw BatchError(Format(Tr("%s:%ld: the text is not valid %s"), inputName_.c_str(),
+                                        linesDone_ + 1, encoding_.c_str()));
             }
             if (err == E2BIG && out == buffer) {
-                throw BatchError(inputName_ + ": read buffer too small for one character");
+                throw BatchError(
+                    Format(Tr("%s: read buffer too small for one character"), inputName_.c_str()));
             }
         }
     }

@@ -12,8 +12,9 @@ XlsRowWriter::XlsRowWriter(ByteSink& sink) : sink_(sink) {}
 
 void XlsRowWriter::header(std::span<const std::string_view> cells) {
     if (cells.size() > std::size_t(xls::XlsWorkbook::kMaxColumns))
-        throw BatchError("a workbook sheet holds at most 256 columns; the output would have " +
-                         std::to_string(cells.size()) + " (write CSV instead)");
+        throw BatchError(Format(Tr("a workbook sheet holds at most 256 columns; the output would "
+                                   "have %zu (write CSV instead)"),
+                                cells.size()));
     header_.assign(cells.begin(), cells.end());
     startSheet();
 }
@@ -28,8 +29,8 @@ void XlsRowWriter::startSheet() {
 void XlsRowWriter::row(std::span<const std::string_view> cells) {
     if (sheet_ < 0) throw std::logic_error("row before header");
     if (cells.size() > std::size_t(xls::XlsWorkbook::kMaxColumns))
-        throw BatchError("a workbook sheet holds at most 256 columns; row " +
-                         std::to_string(dataRows_ + 1) + " has " + std::to_string(cells.size()));
+        throw BatchError(Format(Tr("a workbook sheet holds at most 256 columns; row %ld has %zu"),
+                                dataRows_ + 1, cells.size()));
     if (nextRow_ == xls::XlsWorkbook::kMaxRows) {
         // Spread over several sheets, the table would no longer sort or sum as one.
         throw BatchError(
@@ -56,10 +57,10 @@ void XlsRowWriter::put(int row, std::span<const std::string_view> cells, bool nu
             book_.setText(sheet_, row, int(c), text);
         } catch (const std::length_error&) {
             const std::string where =
-                numbers ? "row " + std::to_string(dataRows_) : std::string("the header row");
-            throw BatchError(where + ", column " + std::to_string(c + 1) +
-                             ": text longer than 32,767 characters, the most a workbook cell "
-                             "holds (write CSV instead)");
+                numbers ? Format(Tr("row %ld"), dataRows_) : std::string(Tr("the header row"));
+            throw BatchError(Format(Tr("%s, column %zu: text longer than 32,767 characters, the "
+                                       "most a workbook cell holds (write CSV instead)"),
+                                    where.c_str(), c + 1));
         }
     }
 }
@@ -71,8 +72,8 @@ void XlsRowWriter::finish() {
     } catch (const std::length_error&) {
         // The size is known before the first byte goes out.
         throw BatchError(
-            "the workbook would be larger than the 4 GB an .xls file can be "
-            "(write CSV instead)");
+            Tr("the workbook would be larger than the 4 GB an .xls file can be "
+               "(write CSV instead)"));
     }
     sink_.flush();
 }

@@ -1,24 +1,31 @@
-// lanchou-batch: the payroll calculation over a CSV file of employees.
+// lanchou-batch: the payroll calculation over a table of employees.
 
+#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
 
+#include "Version.h"
 #include "cli/BatchError.h"
 #include "cli/BatchJob.h"
 #include "cli/CsvReader.h"
 #include "cli/FdSource.h"
+#include "cli/InputDecoder.h"
+#include "cli/MessageCatalogue.h"
+#include "cli/Messages.h"
 #include "cli/OutputFile.h"
+#include "cli/ProgressLine.h"
 #include "cli/RecodingSink.h"
-#include "cli/RecodingSource.h"
 #include "cli/RowWriterFactory.h"
+#include "cli/XlsReader.h"
+#include "cli/XlsxReader.h"
 
 namespace {
 
@@ -28,121 +35,222 @@ constexpr int kAllComputed = 0;
 constexpr int kSomeRowsFailed = 1;
 constexpr int kUnusable = 2;
 
-const char kHelp[] =
-    "Usage: lanchou-batch [INPUT] [-o OUTPUT] [--encoding NAME]\n"
-    "Works out one month's pay for every row of a CSV file, exactly as the\n"
-    "岚筹 payroll window would show it.\n"
-    "\n"
-    "INPUT and OUTPUT default to standard input and output (\"-\" names them too).\n"
-    "The first row names the columns: an entry by its field name (BasicSalary ...\n"
-    "WorkingDays) or its caption (基本薪资 ... 实际工作天数). Other columns are\n"
-    "carried through. A missing entry is empty; a missing WorkingDays is 21.75.\n"
-    "Each row is written back followed by the 12 result columns.\n"
-    "\n"
-    "  -o, --output FILE   write here (replaced only once complete); the name's\n"
-    "                      ending picks the kind: .csv or .txt CSV, .xls an Excel\n"
-    "                      97-2003 workbook (up to 65,535 rows), .xlsx an Excel\n"
-    "                      workbook (up to 1,048,575 rows)\n"
-    "  --encoding NAME     input and output encoding, e.g. gbk (default UTF-8)\n"
-    "  -h, --help          show this text\n"
-    "\n"
-    "Exit status: 0 all rows computed; 1 some rows could not be (see messages);\n"
-    "2 the input or output could not be used, nothing written to OUTPUT.\n";
+const char* HelpText() {
+    return Tr(
+        "Usage: lanchou-batch [INPUT] [-o OUTPUT] [options]\n"
+        "Works out one month's pay for every row of a table of employees, exactly as\n"
+        "the 岚筹 payroll window would show it.\n"
+        "\n"
+        "INPUT is a CSV file or a workbook (.xlsx, .xls: its first sheet); INPUT and\n"
+        "OUTPUT default to standard input and output (\"-\" names them too).\n"
+        "The first row names the columns: an entry by its field name (BasicSalary ...\n"
+        "WorkingDays, any case) or its caption (基本薪资 ... 实际工作天数), with or\n"
+        "without a unit in brackets such as （元）. Other columns are carried through.\n"
+        "A missing entry is empty; a missing WorkingDays is 21.75. Each row is written\n"
+        "back followed by the 12 result columns, headed like the input (captions or\n"
+        "field names).\n"
+        "\n"
+        "A cell the window reads only in part (\"3,000\" reads as 3, \"￥5000\" as 0)\n"
+        "is computed as the window would, with a warning naming line, column, text\n"
+        "and the value read.\n"
+        "\n"
+        "  -o, --output FILE    write here (replaced only once complete); the name's\n"
+        "                       ending picks the kind: .csv or .txt CSV, .xls an Excel\n"
+        "                       97-2003 workbook (up to 65,535 rows), .xlsx an Excel\n"
+        "                       workbook (up to 1,048,575 rows)\n"
+        "  --encoding NAME      read CSV in NAME (e.g. gbk) and write CSV in NAME too.\n"
+        "                       Without it the encoding is found: a byte-order mark\n"
+        "                       (UTF-8, UTF-16), else UTF-8 if the text is valid UTF-8,\n"
+        "                       else GB18030 (GBK); CSV is then written as UTF-8 with a\n"
+        "                       byte-order mark, which spreadsheet programs open right\n"
+        "  --delimiter C        the CSV separator: , ; or tab (default: found from the\n"
+        "                       header line)\n"
+        "  --headers STYLE      result headings: names or captions (default: as the\n"
+        "                       input's)\n"
+        "  --strict             refuse rows with a cell the window reads only in part\n"
+        "  --quiet              no progress line and no summary\n"
+        "  --version            show the version\n"
+        "  -h, --help           show this text\n"
+        "\n"
+        "Exit status: 0 all rows computed; 1 some rows could not be (see messages);\n"
+        "2 the input or output could not be used, nothing written to OUTPUT.\n");
+}
 
 struct Options {
     std::string input;
     std::string output;
+    bool outputGiven = false;
     std::string encoding;
+    char delimiter = CsvReader::kDetectDelimiter;
+    std::optional<HeaderStyle> headers;
+    bool strict = false;
+    bool quiet = false;
 };
 
 int UsageError(const std::string& message) {
-    std::fprintf(stderr, "lanchou-batch: %s\nTry 'lanchou-batch --help'.\n", message.c_str());
+    std::fprintf(stderr, "lanchou-batch: %s\n%s\n", message.c_str(),
+                 Tr("Try 'lanchou-batch --help'."));
     return kUnusable;
 }
 
-bool IsUtf8(const std::string& encoding) {
-    std::string e;
-    for (char c : encoding) {
-        if (c != '-' && c != '_') e.push_back(static_cast<char>(std::tolower(c)));
-    }
-    return e.empty() || e == "utf8";
+enum class InputKind { Csv, Xlsx, Xls };
+
+InputKind KindOfFile(const std::string& path) {
+    // Only a regular file can be looked into twice: a FIFO or terminal would
+    // lose what this read takes.
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return InputKind::Csv;
+    char magic[8] = {};
+    std::ifstream in(path, std::ios::binary);
+    in.read(magic, sizeof magic);
+    if (in.gcount() >= 4 && std::memcmp(magic, "PK\x03\x04", 4) == 0) return InputKind::Xlsx;
+    if (in.gcount() == 8 && std::memcmp(magic, "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) == 0)
+        return InputKind::Xls;
+    return InputKind::Csv;
 }
 
 int Run(const Options& options) {
-    std::unique_ptr<FdSource> file = options.input.empty()
-                                         ? std::make_unique<FdSource>()
-                                         : std::make_unique<FdSource>(options.input);
-    const std::string inputName = file->name();
-    ByteSource* source = file.get();
-    std::unique_ptr<RecodingSource> decoder;
-    bool recode = !IsUtf8(options.encoding);
-    if (recode) {
-        decoder = std::make_unique<RecodingSource>(*file, options.encoding, inputName);
-        source = decoder.get();
-    }
-
-    OutputFile outFile(options.output, *file);
+    // The output is checked (and a temporary file made) before any reading.
+    OutputFile outFile(options.output, options.input);
     ByteSink* sink = &outFile.sink();
-    std::unique_ptr<RecodingSink> encoder;
-    if (recode && !IsWorkbookPath(options.output)) {
-        encoder = std::make_unique<RecodingSink>(*sink, options.encoding);
-        sink = encoder.get();
+    const InputKind kind = options.input.empty() ? InputKind::Csv : KindOfFile(options.input);
+    std::unique_ptr<FdSource> file;
+    std::unique_ptr<InputDecoder> decoder;
+    std::unique_ptr<RecordReader> reader;
+    std::function<double()> share;
+    std::string inputName = options.input.empty() ? Tr("standard input") : options.input;
+    if (kind == InputKind::Xlsx) {
+        auto xlsx = std::make_unique<XlsxReader>(options.input);
+        share = [r = xlsx.get()] { return r->progress(); };
+        reader = std::move(xlsx);
+    } else if (kind == InputKind::Xls) {
+        auto xls = std::make_unique<XlsReader>(options.input);
+        share = [r = xls.get()] { return r->progress(); };
+        reader = std::move(xls);
+    } else {
+        file = options.input.empty() ? std::make_unique<FdSource>()
+                                     : std::make_unique<FdSource>(options.input);
+        decoder = std::make_unique<InputDecoder>(*file, options.encoding, inputName);
+        struct stat st;
+        const double size =
+            !options.input.empty() && ::stat(options.input.c_str(), &st) == 0 && S_ISREG(st.st_mode)
+                ? double(st.st_size)
+                : 0.0;
+        share = [d = decoder.get(), size] {
+            return size > 0 ? double(d->rawBytesRead()) / size : 0.0;
+        };
+        reader = std::make_unique<CsvReader>(*decoder, inputName, options.delimiter);
     }
 
-    CsvReader reader(*source, inputName);
+    // CSV goes out in the encoding the user named, else as UTF-8 with a mark.
+    std::unique_ptr<RecodingSink> encoder;
     OutputOptions outputOptions;
-    // A UTF-8 mark in the input is kept, so spreadsheet programs read the output alike.
-    outputOptions.byteOrderMark = reader.hadByteOrderMark() && !recode;
+    if (!IsWorkbookPath(options.output)) {
+        if (!options.encoding.empty() && !IsUtf8Name(options.encoding)) {
+            encoder = std::make_unique<RecodingSink>(*sink, options.encoding);
+            sink = encoder.get();
+        } else {
+            outputOptions.byteOrderMark = true;
+        }
+    }
     std::unique_ptr<RowWriter> writer = CreateRowWriter(options.output, *sink, outputOptions);
-    BatchJob job(inputName, stderr);
-    bool allComputed = job.run(reader, *writer);
+
+    std::unique_ptr<ProgressLine> progress;
+    if (!options.quiet && ::isatty(2)) progress = std::make_unique<ProgressLine>(stderr, share);
+    JobOptions jobOptions;
+    jobOptions.strict = options.strict;
+    jobOptions.headers = options.headers;
+    jobOptions.progress = progress.get();
+    BatchJob job(inputName, stderr, jobOptions);
+    const bool allComputed = job.run(*reader, *writer);
     writer->finish();
     outFile.commit();
+    if (!options.quiet) {
+        std::fprintf(
+            stderr, "lanchou-batch: %s\n",
+            Format(Tr("%s: %ld rows computed, %ld refused, %ld warnings"), inputName.c_str(),
+                   job.rowsComputed(), job.rowsRefused(), job.warnings())
+                .c_str());
+    }
     return allComputed ? kAllComputed : kSomeRowsFailed;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    MessageCatalogue::setUp();
+    // Warnings may be many: buffer them, the progress line flushes itself.
+    static char diagnostics[1 << 16];
+    std::setvbuf(stderr, diagnostics, _IOFBF, sizeof diagnostics);
+
     Options options;
     bool haveInput = false;
-    bool haveOutput = false;
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
+        std::string inlineValue;
+        bool hasInline = false;
+        if (arg.rfind("--", 0) == 0 && arg.find('=') != std::string_view::npos) {
+            inlineValue = std::string(arg.substr(arg.find('=') + 1));
+            arg = arg.substr(0, arg.find('='));
+            hasInline = true;
+        }
         auto value = [&]() -> std::optional<std::string> {
+            if (hasInline) return inlineValue;
             if (i + 1 >= argc) return std::nullopt;
             return std::string(argv[++i]);
         };
         if (arg == "-h" || arg == "--help") {
-            std::fputs(kHelp, stdout);
+            std::fputs(HelpText(), stdout);
             return 0;
-        } else if (arg == "-o" || arg == "--output" || arg.rfind("--output=", 0) == 0) {
-            const bool joined = arg.size() > 8 && arg[8] == '=';
-            auto v = joined ? std::optional<std::string>(arg.substr(9)) : value();
-            const std::string name = joined ? "--output" : std::string(arg);
-            if (!v || v->empty()) return UsageError(name + " needs a file name");
-            if (haveOutput) return UsageError("only one OUTPUT file can be given");
-            haveOutput = true;
+        } else if (arg == "--version") {
+            std::printf("lanchou-batch %s\n", lanchou::version::kText);
+            return 0;
+        } else if (arg == "-o" || arg == "--output") {
+            auto v = value();
+            if (!v || v->empty()) return UsageError(Format(Tr("%s needs a file name"), argv[i]));
+            if (options.outputGiven) return UsageError(Tr("only one OUTPUT can be given"));
+            options.outputGiven = true;
             options.output = *v == "-" ? "" : *v;
         } else if (arg == "--encoding") {
             auto v = value();
-            if (!v || v->empty()) return UsageError("--encoding needs a name, e.g. gbk");
+            if (!v || v->empty()) return UsageError(Tr("--encoding needs a name, e.g. gbk"));
             options.encoding = *v;
-        } else if (arg.rfind("--encoding=", 0) == 0) {
-            options.encoding = std::string(arg.substr(11));
+        } else if (arg == "--delimiter") {
+            auto v = value();
+            if (v == ",") {
+                options.delimiter = ',';
+            } else if (v == ";") {
+                options.delimiter = ';';
+            } else if (v == "tab" || v == "\t" || v == "TAB") {
+                options.delimiter = '\t';
+            } else {
+                return UsageError(Tr("--delimiter takes , ; or tab"));
+            }
+        } else if (arg == "--headers") {
+            auto v = value();
+            if (v == "names") {
+                options.headers = HeaderStyle::Names;
+            } else if (v == "captions") {
+                options.headers = HeaderStyle::Captions;
+            } else {
+                return UsageError(Tr("--headers takes names or captions"));
+            }
+        } else if (arg == "--strict" && !hasInline) {
+            options.strict = true;
+        } else if (arg == "--quiet" && !hasInline) {
+            options.quiet = true;
         } else if (arg.size() > 1 && arg[0] == '-') {
-            return UsageError("unknown option " + std::string(arg));
+            return UsageError(Format(Tr("unknown option %s"), argv[i]));
         } else {
-            if (haveInput) return UsageError("only one INPUT file can be given");
+            if (haveInput) return UsageError(Tr("only one INPUT file can be given"));
             haveInput = true;
             options.input = arg == "-" ? "" : std::string(arg);
         }
     }
     if (!OutputKindOf(options.output)) {
-        return UsageError(
-            "the output name must end in .csv, .txt, .xls or .xlsx (or be - for "
-            "standard output): " +
-            options.output);
+        return UsageError(Format(Tr("the output name must end in .csv, .txt, .xls or .xlsx (or "
+                                    "be - for standard output): %s"),
+                                 options.output.c_str()));
     }
     try {
         return Run(options);
@@ -151,7 +259,7 @@ int main(int argc, char** argv) {
     } catch (const std::system_error& e) {
         std::fprintf(stderr, "lanchou-batch: %s\n", e.what());
     } catch (const std::bad_alloc&) {
-        std::fprintf(stderr, "lanchou-batch: out of memory\n");
+        std::fprintf(stderr, "lanchou-batch: %s\n", Tr("out of memory"));
     }
     return kUnusable;
 }

@@ -10,6 +10,9 @@
 #include <QUrl>
 
 #include "app/AppInfo.h"
+#include "app/CaptionFrame.h"
+#include "app/FittingLabel.h"
+#include "app/ScreenFit.h"
 #include "app/Shell.h"
 #include "app/Twips.h"
 #include "app/WindowRegistry.h"
@@ -60,7 +63,7 @@ hueilv::hueilv(QWidget* parent) : QWidget(parent) {
     font.setPointSizeF(9);
     setFont(font);
 
-    frame1_ = new QGroupBox(this);
+    frame1_ = new lanchou::CaptionFrame(QString(), this);
     frame1_->setObjectName(QStringLiteral("Frame1"));
     frame1_->setGeometry(twipsRect(60, 0, 5715, 1920));
 
@@ -79,7 +82,7 @@ hueilv::hueilv(QWidget* parent) : QWidget(parent) {
     // Sits on the frame's top line like a caption.
     label5_->setAutoFillBackground(true);
 
-    frame2_ = new QGroupBox(QStringLiteral("选择兑换币种"), frame1_);
+    frame2_ = new lanchou::CaptionFrame(QStringLiteral("选择兑换币种"), frame1_);
     frame2_->setObjectName(QStringLiteral("Frame2"));
     frame2_->setGeometry(twipsRect(2400, 240, 3255, 1335));
     // The title takes the frame's text colour; the controls inside get the
@@ -88,8 +91,12 @@ hueilv::hueilv(QWidget* parent) : QWidget(parent) {
 
     label1_ = selfSizingLabel(QStringLiteral("汇  率："), frame2_, 395, 650);
     label1_->setObjectName(QStringLiteral("Label1"));
-    label2_ = selfSizingLabel(QString(), frame2_, 1080, 645);
+    // Named by its own text for assistive tools, empty while it is empty.
+    label2_ = new lanchou::FittingLabel(QString(), frame2_);
+    label2_->move(twips(1080), twips(645));
+    label2_->adjustSize();
     label2_->setObjectName(QStringLiteral("Label2"));
+    label2_->setAccessibleDescription(QStringLiteral("汇率"));
     label2_->setMinimumHeight(twips(180));
     setTextColour(label2_, QPalette::WindowText, QColor(192, 0, 0));
 
@@ -157,7 +164,7 @@ hueilv::hueilv(QWidget* parent) : QWidget(parent) {
 }
 
 void hueilv::Form_Load() {
-    if (!isMinimized() && !isMaximized()) lanchou::Shell::centerOnScreen(this);
+    if (!isMinimized() && !isMaximized()) lanchou::ScreenFit::apply(this);
 
     if (lanchou::InstanceGuard::anotherCopyRunning())
         lanchou::AppMessageBox::show(this, QStringLiteral("程序已经运行"), QStringLiteral("提示"),
@@ -236,7 +243,10 @@ void hueilv::amountKeyPress(AmountBox* box, int code) {
 void hueilv::selectWholeText(AmountBox* box) { box->setSelection(0, box->text().size()); }
 
 void hueilv::openHomePage() {
-    lanchou::ProgramLauncher::instance().open(QUrl(QString::fromUtf8(lanchou::app::kHomePageUrl)));
+    // Maximised where the desktop lets the opener ask for it; the outcome is
+    // not examined.
+    lanchou::ProgramLauncher::instance().open(QUrl(QString::fromUtf8(lanchou::app::kHomePageUrl)),
+                                              lanchou::ProgramLauncher::Show::Maximized);
 }
 
 void hueilv::setCreditColour(const QColor& colour) {

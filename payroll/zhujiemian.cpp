@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QGroupBox>
 #include <QImage>
 #include <QImageReader>
@@ -13,6 +14,9 @@
 #include <QTimer>
 
 #include "app/AppInfo.h"
+#include "app/CaptionFrame.h"
+#include "app/FittingLabel.h"
+#include "app/ScreenFit.h"
 #include "app/Shell.h"
 #include "app/Twips.h"
 #include "app/WindowId.h"
@@ -151,7 +155,8 @@ QFont songFont(double pointSize, bool bold) {
     QFont f(QStringLiteral("宋体"));
     f.setPointSizeF(pointSize);
     f.setBold(bold);
-    return f;
+    // The one-glyph face draws U+E7AC in two captions as a blank.
+    return lanchou::Shell::withBlankFallback(f);
 }
 
 void paintBackground(QWidget* w, const QColor& background) {
@@ -192,7 +197,10 @@ QString cannotComputeText(const lanchou::CalculationError& error) {
         text += QStringLiteral("\n请修改“%1”一栏后再计算。").arg(caption);
     else if (caption.isEmpty() && !text.contains(QStringLiteral("请")))
         text += QStringLiteral("\n请检查填写的数字后再计算。");
-    return text;
+    // One sentence a line, so that the box never wraps inside a word.
+    text.replace(QStringLiteral("。"), QStringLiteral("。\n"));
+    text.replace(QStringLiteral("\n\n"), QStringLiteral("\n"));
+    return text.trimmed();
 }
 
 }  // namespace
@@ -210,12 +218,12 @@ zhujiemian::zhujiemian(QWidget* parent) : QWidget(parent) {
 
     createControls();
     Form_Load();
-    lanchou::Shell::centerOnScreen(this);
+    lanchou::ScreenFit::apply(this);
 }
 
 void zhujiemian::createControls() {
     for (const FramePlace& f : kFrames) {
-        auto* frame = new QGroupBox(this);
+        auto* frame = new lanchou::CaptionFrame(QString(), this);
         frame->setObjectName(QStringLiteral("Frame%1").arg(f.n));
         frame->setGeometry(twipsRect(f.x, f.y, f.w, f.h));
         frames_[f.n] = frame;
@@ -237,7 +245,11 @@ void zhujiemian::createControls() {
     };
 
     for (const LabelPlace& l : kLabels) {
-        auto* label = new QLabel(u8(l.caption), frames_[l.frame]);
+        // Results and units must never lose characters at their right edge.
+        const bool fitted = l.kind == LabelKind::Result || l.kind == LabelKind::MainResult ||
+                            (l.n >= 27 && l.n <= 33);
+        QLabel* label = fitted ? new lanchou::FittingLabel(u8(l.caption), frames_[l.frame])
+                               : new QLabel(u8(l.caption), frames_[l.frame]);
         label->setObjectName(QStringLiteral("Label%1").arg(l.n));
         label->setGeometry(twipsRect(l.x, l.y, l.w, l.h));
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -359,7 +371,8 @@ void zhujiemian::Form_Load() {
 void zhujiemian::loadBanner() {
     // The file is a picture whatever its extension says; a missing or broken
     // one leaves the area empty.
-    QImageReader reader(lanchou::Shell::programFolder() + QStringLiteral("/image/label.dll"));
+    QImageReader reader(
+        QDir(lanchou::Shell::programFolder()).filePath(lanchou::app::kBannerPictureFile));
     reader.setDecideFormatFromContent(true);
     const QImage banner = reader.read();
     if (!banner.isNull()) image1_->setPixmap(QPixmap::fromImage(banner));

@@ -5,10 +5,12 @@
 namespace lanchou {
 
 // Which calculator there is differs by OS; starting it does not.
-DesktopTools::Result DesktopTools::startCalculator() {
+DesktopTools::Result DesktopTools::startCalculator(ProgramLauncher::WhenFailed whenFailed) {
     const QString program = calculatorProgram();
     if (program.isEmpty()) return Result::ProgramMissing;
-    return ProgramLauncher::instance().start(program, {}, ProgramLauncher::Show::Minimized)
+    return ProgramLauncher::instance().start(program, minimizedArguments(program),
+                                             ProgramLauncher::Show::Minimized, QString(),
+                                             std::move(whenFailed))
                ? Result::Started
                : Result::StartFailed;
 }

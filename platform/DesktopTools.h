@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/ProgramLauncher.h"
+
 namespace lanchou {
 
 // The desktop's own calculator and text editor. Both are started through
@@ -16,14 +18,20 @@ public:
         StartFailed,     // found, but it could not be started
     };
 
-    // Starts the calculator with its window minimised.
-    static Result startCalculator();
+    // Starts the calculator with its window minimised where the desktop
+    // lets a program be started so. `whenFailed` runs if it ends reporting
+    // failure later.
+    static Result startCalculator(ProgramLauncher::WhenFailed whenFailed = {});
+    // Options that ask `calculator` to start minimised; empty when it has none.
+    static QStringList minimizedArguments(const QString& calculator);
     // The calculator that startCalculator() would start; empty when none.
     static QString calculatorProgram();
 
     // Opens a text file in the text editor with its window shown normally. A
-    // relative name is looked up in the current directory.
-    static Result openTextFile(const QString& fileName);
+    // relative name is looked up in the current directory. `whenFailed` runs
+    // if the editor, or the opener that picks it, ends reporting failure.
+    static Result openTextFile(const QString& fileName,
+                               ProgramLauncher::WhenFailed whenFailed = {});
 
     // The calculators looked for, in order (Linux).
     static QStringList calculatorCandidates();

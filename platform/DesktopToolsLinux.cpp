@@ -58,7 +58,16 @@ QStringList DesktopTools::textEditorCandidates() {
 
 QString DesktopTools::calculatorProgram() { return firstInstalled(calculatorCandidates()); }
 
-DesktopTools::Result DesktopTools::openTextFile(const QString& fileName) {
+// Only X Toolkit programs take a start-up state on the command line; the
+// GTK and KDE calculators have no such option.
+QStringList DesktopTools::minimizedArguments(const QString& calculator) {
+    if (QFileInfo(calculator).fileName() == QLatin1String("xcalc"))
+        return {QStringLiteral("-iconic")};
+    return {};
+}
+
+DesktopTools::Result DesktopTools::openTextFile(const QString& fileName,
+                                                ProgramLauncher::WhenFailed whenFailed) {
     const QFileInfo file(QDir::current(), fileName);
     if (!file.isFile()) return Result::FileMissing;
     const QString path = file.absoluteFilePath();
@@ -66,13 +75,15 @@ DesktopTools::Result DesktopTools::openTextFile(const QString& fileName) {
     // The desktop's choice for text files first, through xdg-open.
     if (!QStandardPaths::findExecutable(QStringLiteral("xdg-open")).isEmpty() &&
         !defaultTextApplication().isEmpty()) {
-        return ProgramLauncher::instance().open(QUrl::fromLocalFile(path)) ? Result::Started
-                                                                           : Result::StartFailed;
+        return ProgramLauncher::instance().open(QUrl::fromLocalFile(path),
+                                                ProgramLauncher::Show::Normal, whenFailed)
+                   ? Result::Started
+                   : Result::StartFailed;
     }
     const QString editor = firstInstalled(textEditorCandidates());
     if (editor.isEmpty()) return Result::ProgramMissing;
     return ProgramLauncher::instance().start(editor, {path}, ProgramLauncher::Show::Normal,
-                                             file.absolutePath())
+                                             file.absolutePath(), std::move(whenFailed))
                ? Result::Started
                : Result::StartFailed;
 }

@@ -13,6 +13,8 @@ const QString kCalculator = QStringLiteral("C:\\Windows\\system32\\calc.exe");
 
 QStringList DesktopTools::calculatorCandidates() { return {kCalculator}; }
 
+QStringList DesktopTools::minimizedArguments(const QString&) { return {}; }
+
 QStringList DesktopTools::textEditorCandidates() { return {QStringLiteral("notepad.exe")}; }
 
 QString DesktopTools::calculatorProgram() {
@@ -21,13 +23,14 @@ QString DesktopTools::calculatorProgram() {
 
 // notepad.exe is found through the system's program search and given the
 // bare file name, which it resolves in the current directory.
-DesktopTools::Result DesktopTools::openTextFile(const QString& fileName) {
+DesktopTools::Result DesktopTools::openTextFile(const QString& fileName,
+                                                ProgramLauncher::WhenFailed whenFailed) {
     const QFileInfo file(QDir::current(), fileName);
     if (!file.isFile()) return Result::FileMissing;
     const QString notepad = QStandardPaths::findExecutable(QStringLiteral("notepad.exe"));
     if (notepad.isEmpty()) return Result::ProgramMissing;
     return ProgramLauncher::instance().start(notepad, {fileName}, ProgramLauncher::Show::Normal,
-                                             QDir::currentPath())
+                                             QDir::currentPath(), std::move(whenFailed))
                ? Result::Started
                : Result::StartFailed;
 }

@@ -1,6 +1,7 @@
 #include "startup/NoticeEnginePlugin.h"
 
 #include <QCoreApplication>
+#include <QQuickWidget>
 #include <QWebEngineProfile>
 #include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>
@@ -45,7 +46,18 @@ QWebEngineProfile* NoticeEnginePlugin::profile() {
 
 void NoticeEnginePlugin::start() { profile(); }
 
-QWidget* NoticeEnginePlugin::createView(QWidget* parent) { return new QWebEngineView(parent); }
+QWidget* NoticeEnginePlugin::createView(QWidget* parent) {
+    auto* view = new QWebEngineView(parent);
+    // The view draws the page through a Qt Quick widget that it makes only
+    // when the page starts. A window that is already on screen when it gets
+    // such a widget is given a new native window, which flickers. With one
+    // (never shown) here, the window is made right from the start.
+    auto* standIn = new QQuickWidget(view);
+    standIn->setObjectName(QStringLiteral("OpenGLStandIn"));
+    standIn->setAttribute(Qt::WA_DontShowOnScreen);
+    standIn->hide();
+    return view;
+}
 
 QObject* NoticeEnginePlugin::openNotice(QWidget* view, bool online) {
     auto* webView = qobject_cast<QWebEngineView*>(view);

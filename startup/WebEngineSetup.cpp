@@ -66,6 +66,9 @@ void applyPolicy(const QByteArray& platform) {
     const WebEnginePolicy policy = WebEnginePolicy::decide(situation);
 
     if (policy.disableSandbox()) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    // The program keeps no files: the view's OpenGL drawing would otherwise
+    // leave compiled shaders in ~/.cache (its profile is in memory only).
+    QCoreApplication::setAttribute(Qt::AA_DisableShaderDiskCache);
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", QByteArray::fromStdString(policy.chromiumFlags()));
     onlineFlag() = policy.mayGoOnline();
     prepared() = true;

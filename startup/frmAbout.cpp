@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/AppInfo.h"
+#include "app/ScreenFit.h"
 #include "app/Shell.h"
 #include "app/Twips.h"
 #include "platform/AppMessageBox.h"
@@ -109,7 +110,7 @@ frmAbout::frmAbout(QWidget* parent) : QDialog(parent) {
 
     Form_Load();
 
-    lanchou::Shell::centerOnScreen(this);
+    lanchou::ScreenFit::apply(this);
     cmdOK_->setFocus();
 }
 

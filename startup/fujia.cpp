@@ -1,8 +1,12 @@
 #include "startup/fujia.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QPointer>
 #include <QPushButton>
 
+#include "app/AppInfo.h"
+#include "app/ScreenFit.h"
 #include "app/Shell.h"
 #include "app/Twips.h"
 #include "app/WindowRegistry.h"
@@ -49,19 +53,23 @@ fujia::fujia(QWidget* parent) : QWidget(parent) {
     connect(command1_, &QPushButton::clicked, this, &fujia::Command1_Click);
     connect(command2_, &QPushButton::clicked, this, &fujia::Command2_Click);
     connect(command3_, &QPushButton::clicked, this, &fujia::Command3_Click);
+
+    // Shown without an owner, it is placed like the program's other windows.
+    lanchou::ScreenFit::apply(this);
 }
 
-QString fujia::releaseNotesFileName() { return QStringLiteral("更新说明.txt"); }
+QString fujia::releaseNotesFileName() { return QString::fromUtf8(lanchou::app::kReleaseNotesFile); }
 
 void fujia::Command1_Click() {
-    switch (DesktopTools::startCalculator()) {
+    const QString missing = QStringLiteral("没有找到计算器程序，无法启动计算器。");
+    switch (DesktopTools::startCalculator(laterFailure(missing))) {
         case DesktopTools::Result::Started:
             return;
         case DesktopTools::Result::StartFailed:
             warn(this, QStringLiteral("计算器无法启动。"));
             return;
         default:
-            warn(this, QStringLiteral("没有找到计算器程序，无法启动计算器。"));
+            warn(this, missing);
             return;
     }
 }
@@ -72,7 +80,15 @@ void fujia::Command2_Click() {
 
 void fujia::Command3_Click() {
     const QString name = releaseNotesFileName();
-    switch (DesktopTools::openTextFile(name)) {
+    const QString missing = QStringLiteral("没有找到文本编辑器，无法打开%1。").arg(name);
+    QString notes = name;
+    // Started from the desktop's menu, the current directory is the home
+    // folder; the copy installed beside the program then stands in.
+    if (!QFileInfo(QDir::current(), name).isFile()) {
+        const QString shipped = QDir(lanchou::Shell::programFolder()).filePath(name);
+        if (QFileInfo(shipped).isFile()) notes = shipped;
+    }
+    switch (DesktopTools::openTextFile(notes, laterFailure(missing))) {
         case DesktopTools::Result::Started:
             return;
         case DesktopTools::Result::FileMissing:
@@ -80,10 +96,17 @@ void fujia::Command3_Click() {
                            .arg(QDir::toNativeSeparators(QDir::current().absoluteFilePath(name))));
             return;
         case DesktopTools::Result::ProgramMissing:
-            warn(this, QStringLiteral("没有找到文本编辑器，无法打开%1。").arg(name));
+            warn(this, missing);
             return;
         case DesktopTools::Result::StartFailed:
             warn(this, QStringLiteral("文本编辑器无法启动，未能打开%1。").arg(name));
             return;
     }
+}
+
+lanchou::ProgramLauncher::WhenFailed fujia::laterFailure(const QString& text) {
+    // A program that started but then reported failure (an opener finding
+    // no usable editor, say) gets the same words as one that is not there.
+    // This window may be closed by then; the message still comes.
+    return [self = QPointer<QWidget>(this), text] { warn(self, text); };
 }

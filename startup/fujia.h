@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include "platform/ProgramLauncher.h"
+
 class QPushButton;
 
 // The extras window: the desktop calculator, the converter and the release
@@ -20,6 +22,8 @@ public:
     void Command3_Click();
 
 private:
+    lanchou::ProgramLauncher::WhenFailed laterFailure(const QString& text);
+
     QPushButton* command1_ = nullptr;
     QPushButton* command2_ = nullptr;
     QPushButton* command3_ = nullptr;

@@ -1,10 +1,12 @@
 #include "startup/huanying.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QImageReader>
 #include <QPainter>
 #include <QTimer>
 
+#include "app/AppInfo.h"
 #include "app/Shell.h"
 #include "app/Twips.h"
 #include "app/WindowRegistry.h"
@@ -23,7 +25,8 @@ constexpr int kSplashMs = 2700;
 // The file is a picture whatever its name says; a missing or unreadable one
 // gives a null pixmap and the splash goes on without it.
 QPixmap loadSplashPicture() {
-    QImageReader reader(lanchou::Shell::programFolder() + QStringLiteral("/image/image.dll"));
+    QImageReader reader(
+        QDir(lanchou::Shell::programFolder()).filePath(lanchou::app::kSplashPictureFile));
     reader.setDecideFormatFromContent(true);
     const QImage image = reader.read();
     return image.isNull() ? QPixmap() : QPixmap::fromImage(image);

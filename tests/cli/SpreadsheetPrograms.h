@@ -17,12 +17,15 @@ inline std::string FindSoffice() {
 
 // Converts `file` in `dir` with LibreOffice (e.g. to "xlsx" or to
 // "csv:Text - txt - csv (StarCalc):44,34,76" for UTF-8 CSV); LibreOffice gets
-// the folder as its home. True when it worked.
+// the folder as its home; `inFilter` says how to read the input (for CSV
+// "CSV:44,34,76,1": comma, double quote, UTF-8). True when it worked.
 inline bool SofficeConvert(const std::string& soffice, const std::filesystem::path& dir,
-                           const std::string& file, const std::string& to) {
+                           const std::string& file, const std::string& to,
+                           const std::string& inFilter = "") {
     const std::string d = dir.string();
-    const std::string cmd = "cd '" + d + "' && HOME='" + d + "' '" + soffice +
-                            "' --headless --convert-to '" + to + "' --outdir '" + d + "' '" + file +
+    const std::string filter = inFilter.empty() ? "" : "--infilter='" + inFilter + "' ";
+    const std::string cmd = "cd '" + d + "' && HOME='" + d + "' '" + soffice + "' --headless " +
+                            filter + "--convert-to '" + to + "' --outdir '" + d + "' '" + file +
                             "' >/dev/null 2>&1";
     return std::system(cmd.c_str()) == 0;
 }

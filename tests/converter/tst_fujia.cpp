@@ -171,6 +171,54 @@ private slots:
         QVERIFY(w_->isVisible());  // the program goes on
     }
 
+    // A program that starts and then reports failure (xdg-open finding only
+    // a terminal editor, a calculator that cannot open its window) gets the
+    // same message as one that is not there, also once the window is closed.
+    void laterFailuresAreReported_data() {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("closeFirst");
+        const QString calculator = QStringLiteral("没有找到计算器程序，无法启动计算器。");
+        const QString editor = QStringLiteral("没有找到文本编辑器，无法打开更新说明.txt。");
+        QTest::newRow("calculator") << 1 << calculator << false;
+        QTest::newRow("release notes") << 3 << editor << false;
+        QTest::newRow("release notes, window closed") << 3 << editor << true;
+    }
+    void laterFailuresAreReported() {
+        QFETCH(int, button);
+        QFETCH(QString, message);
+        QFETCH(bool, closeFirst);
+        QTemporaryDir work;
+        writeNotes(work.path());
+        CurrentDir cd(work.path());
+        FakePath path;
+        path.add(QStringLiteral("xcalc"));
+        path.add(QStringLiteral("xdg-open"));
+        path.add(QStringLiteral("xdg-mime"), "echo vim.desktop\n");
+        QTest::mouseClick(command(button), Qt::LeftButton);
+        QVERIFY(AppMessageBox::history().isEmpty());
+        QCOMPARE(launcher_.failures.size(), 1);
+        if (closeFirst) {
+            WindowRegistry::instance().close(WindowId::fujia);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        launcher_.failLast();
+        QVERIFY(lastMessage());
+        QCOMPARE(lastMessage()->text, message);
+        QCOMPARE(lastMessage()->icon, AppMessageBox::Icon::Exclamation);
+    }
+
+    // xcalc is the one calculator that can be asked to start minimised.
+    void onlyXcalcIsAskedToStartIconic() {
+        FakePath path;
+        const QString xcalc = path.add(QStringLiteral("xcalc"));
+        QTest::mouseClick(command(1), Qt::LeftButton);
+        QCOMPARE(launcher_.starts.size(), 1);
+        QCOMPARE(launcher_.starts[0].program, xcalc);
+        QCOMPARE(launcher_.starts[0].arguments, QStringList{QStringLiteral("-iconic")});
+        QCOMPARE(launcher_.starts[0].show, ProgramLauncher::Show::Minimized);
+    }
+
     void converterOpensOnce() {
         QTest::mouseClick(command(2), Qt::LeftButton);
         QWidget* first = WindowRegistry::instance().window(WindowId::hueilv);
@@ -197,6 +245,45 @@ private slots:
         QVERIFY(AppMessageBox::history().isEmpty());
         QCOMPARE(launcher_.opened,
                  QList<QUrl>{QUrl::fromLocalFile(QDir(work.path()).filePath("更新说明.txt"))});
+    }
+
+    // A start from the desktop's menu runs in the home folder: the copy in the
+    // program's folder is opened then, but one in the current directory wins.
+    void releaseNotesFromTheCurrentDirectoryOrTheProgramFolder_data() {
+        QTest::addColumn<bool>("inCurrent");
+        QTest::addColumn<bool>("inProgramFolder");
+        QTest::addColumn<QString>("opened");  // "current", "program" or "" (message)
+        QTest::newRow("current directory only") << true << false << "current";
+        QTest::newRow("both") << true << true << "current";
+        QTest::newRow("program folder only") << false << true << "program";
+        QTest::newRow("neither") << false << false << "";
+    }
+    void releaseNotesFromTheCurrentDirectoryOrTheProgramFolder() {
+        QFETCH(bool, inCurrent);
+        QFETCH(bool, inProgramFolder);
+        QFETCH(QString, opened);
+        QTemporaryDir work, program;
+        if (inCurrent) writeNotes(work.path());
+        if (inProgramFolder) writeNotes(program.path());
+        lanchou::Shell::setProgramFolder(program.path());
+        CurrentDir cd(work.path());
+        FakePath path;
+        const QString gedit = path.add(QStringLiteral("gedit"));
+        QTest::mouseClick(command(3), Qt::LeftButton);
+        lanchou::Shell::setProgramFolder(QString());
+        if (opened.isEmpty()) {
+            QVERIFY(launcher_.starts.isEmpty());
+            QVERIFY(lastMessage());
+            QVERIFY2(
+                lastMessage()->text.startsWith(QStringLiteral("当前目录中没有找到更新说明文件")),
+                qPrintable(lastMessage()->text));
+            return;
+        }
+        QVERIFY(AppMessageBox::history().isEmpty());
+        QCOMPARE(launcher_.starts.size(), 1);
+        QCOMPARE(launcher_.starts[0].program, gedit);
+        const QString folder = opened == QStringLiteral("current") ? work.path() : program.path();
+        QCOMPARE(launcher_.starts[0].arguments, QStringList{QDir(folder).filePath("更新说明.txt")});
     }
 
     void releaseNotesFallBackToAnInstalledEditor() {

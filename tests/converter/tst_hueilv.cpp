@@ -11,6 +11,7 @@
 
 #include "app/AllWindows.h"
 #include "app/AppInfo.h"
+#include "app/CaptionFrame.h"
 #include "app/Shell.h"
 #include "app/Twips.h"
 #include "app/WindowRegistry.h"
@@ -383,6 +384,8 @@ private slots:
         QTest::mouseClick(credit, Qt::LeftButton);
         QCOMPARE(launcher_.opened,
                  QList<QUrl>{QUrl(QString::fromUtf8(lanchou::app::kHomePageUrl))});
+        // Maximised where the platform lets the opener ask for it.
+        QCOMPARE(launcher_.openShows, QList{lanchou::ProgramLauncher::Show::Maximized});
         QCOMPARE(QUrl(QString::fromUtf8(lanchou::app::kHomePageUrl)).scheme(),
                  QStringLiteral("https"));
     }
@@ -481,6 +484,37 @@ private slots:
         for (int i = 0; i < 10; ++i) QCOMPARE(nameOf(option(i)), option(i)->text());
         QCOMPARE(nameOf(label4()), label4()->text());
         QCOMPARE(nameOf(child<QLabel>("Label5")), child<QLabel>("Label5")->text());
+
+        // The empty rate line is silent, not the caption of its frame.
+        QAccessibleInterface* rate = QAccessible::queryAccessibleInterface(label2());
+        QCOMPARE(rate->text(QAccessible::Name), QString());
+        QCOMPARE(rate->text(QAccessible::Description), QStringLiteral("汇率"));
+        click(8);
+        click(0);
+        QCOMPARE(rate->text(QAccessible::Name), QStringLiteral("1RMB = 0.14648 美元"));
+    }
+
+    // The frames' lines run where the form has them: through the middle of
+    // the caption, above "人民币：" and Text1, below "外  币：" and Text2.
+    void frameLinesClearTheControls() {
+        for (const char* name : {"Frame1", "Frame2"}) {
+            auto* frame = child<lanchou::CaptionFrame>(name);
+            QImage image(frame->size(), QImage::Format_RGB32);
+            image.fill(Qt::black);
+            frame->render(&image, {}, {}, QWidget::DrawWindowBackground);
+            const QColor inside = image.pixelColor(frame->width() / 2, frame->height() / 2);
+            for (QWidget* control : frame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                if (control->objectName() == QLatin1String("Label5")) continue;  // on the line
+                const QRect area = control->geometry() & frame->rect().adjusted(2, 0, -3, 0);
+                for (int y = area.top(); y <= area.bottom(); ++y)
+                    for (int x = area.left(); x <= area.right(); ++x)
+                        QVERIFY2(image.pixelColor(x, y) == inside,
+                                 qPrintable(QStringLiteral("%1 at %2,%3")
+                                                .arg(control->objectName())
+                                                .arg(x)
+                                                .arg(y)));
+            }
+        }
     }
 };
 

@@ -7,6 +7,7 @@
 #include "cli/BatchError.h"
 #include "cli/BatchJob.h"
 #include "cli/CsvReader.h"
+#include "cli/MessageCatalogue.h"
 
 namespace lanchou::batch {
 namespace {
@@ -26,6 +27,12 @@ std::vector<std::string> Concat(std::vector<std::string> a, const std::vector<st
 }
 
 const std::vector<std::string> kNoResults(12, "");
+
+// Messages in Chinese for one test, then English again.
+struct ChineseMessages {
+    ChineseMessages() { MessageCatalogue::use(LANCHOU_MESSAGES_FOLDER, "zh_CN"); }
+    ~ChineseMessages() { MessageCatalogue::use(LANCHOU_MESSAGES_FOLDER, "C"); }
+};
 
 // Runs a job over the text; messages go to a temporary file and come back.
 struct JobRun {
@@ -59,7 +66,11 @@ TEST(BatchJob, ColumnsByNameOrCaptionOthersCarriedThrough) {
         "LodgingServiceFee,OtherDeductions\r\n"
         "E01,5000,500,500,\"王, 五\",300,200,100,150,250,1000,10,8,4,1,2,1,2,100,50\r\n");
     EXPECT_TRUE(r.allComputed);
-    EXPECT_EQ(r.messages, "");
+    EXPECT_EQ(r.messages,
+              "lanchou-batch: team.csv:1: column 1 “工号” names no payroll entry; it is carried "
+              "through unchanged\n"
+              "lanchou-batch: team.csv:1: column 5 “姓名” names no payroll entry; it is carried "
+              "through unchanged\n");
     ASSERT_EQ(r.rows.size(), 2u);
     EXPECT_EQ(r.rows[0][1], "basicsalary");
     EXPECT_EQ(r.rows[0][2], " 应付房补 ");
@@ -82,6 +93,8 @@ TEST(BatchJob, MissingWorkingDaysColumnMeansTheWindowsDefault) {
 }
 
 TEST(BatchJob, BadRowsKeepTheirCellsGetNoResultsAndAreReported) {
+    // In Chinese the calculation's messages are the window's own.
+    ChineseMessages chinese;
     JobRun r = RunJob(
         "name,BasicSalary,WorkingDays\n"
         "ok,5000,21.75\n"
@@ -99,6 +112,7 @@ TEST(BatchJob, BadRowsKeepTheirCellsGetNoResultsAndAreReported) {
     // A short row is padded; its missing WorkingDays cell is an empty entry.
     EXPECT_EQ(r.rows[5], Concat({"short", "100", ""}, kNoResults));
     EXPECT_EQ(r.messages,
+              "lanchou-batch: team.csv:1：第 1 列“name”不是任何薪资项目；原样保留\n"
               "lanchou-batch: team.csv:3: “实际工作天数”读作 0，无法算出时薪。请在“实际工作天数”"
               "中填写不为 0 的天数。\n"
               "lanchou-batch: team.csv:4: “基本薪资”中的数字超出了可以计算的范围，请改正“基本薪资”"
@@ -147,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    "team.csv:1: columns 1 and 3 both hold BasicSalary (基本薪资)"},
                       UnusableCase{"same_name_twice_after_a_blank_line", "\nBonus,bonus\n",
                                    "team.csv:2: columns 1 and 2 both hold Bonus (奖金)"},
-                      UnusableCase{"unclosed_quote", "a,b\n1,\"2\n",
+                      UnusableCase{"unclosed_quote", "BasicSalary,b\n1,\"2\n",
                                    "team.csv:2: a quoted field is never closed"}));
 
 }  // namespace

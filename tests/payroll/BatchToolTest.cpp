@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "BatchTestSupport.h"
+#include "Version.h"
 #include "cli/AtomicFile.h"
 #include "cli/CsvReader.h"
 
@@ -71,7 +72,9 @@ protected:
     };
 
     // Runs the program with stdin from a file and stdout/stderr to files.
-    Result run(std::vector<std::string> args, const std::string& stdinText = "") {
+    // Messages in English (locale C) unless another locale is given.
+    Result run(std::vector<std::string> args, const std::string& stdinText = "",
+               const std::string& locale = "C") {
         fs::path in = dir_ / ".stdin", out = dir_ / ".stdout", err = dir_ / ".stderr";
         Spill(in, stdinText);
         posix_spawn_file_actions_t fa;
@@ -85,7 +88,18 @@ protected:
         for (auto& a : all) argv.push_back(a.data());
         argv.push_back(nullptr);
         pid_t pid;
-        int rc = posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ);
+        std::vector<std::string> env;
+        for (char** e = environ; *e; ++e) {
+            const std::string_view v = *e;
+            if (v.starts_with("LANG=") || v.starts_with("LC_") || v.starts_with("LANGUAGE="))
+                continue;
+            env.emplace_back(v);
+        }
+        env.push_back("LC_ALL=" + locale);
+        std::vector<char*> envp;
+        for (auto& e : env) envp.push_back(e.data());
+        envp.push_back(nullptr);
+        int rc = posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), envp.data());
         posix_spawn_file_actions_destroy(&fa);
         EXPECT_EQ(rc, 0);
         int status = 0;
@@ -124,18 +138,29 @@ TEST_F(BatchTool, HelpExplainsUsage) {
     EXPECT_NE(r.out.find("--encoding"), std::string::npos);
 }
 
-TEST_F(BatchTool, StandardInputToStandardOutput) {
-    Result r = run({}, "姓名,基本薪资,病假天数\n李四,2500,2\n");
+TEST_F(BatchTool, VersionIsTheBuildsVersion) {
+    Result r = run({"--version"});
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.err, "");
-    EXPECT_EQ(r.out, "姓名,基本薪资,病假天数," + kResults +
+    EXPECT_EQ(r.out, std::string("lanchou-batch ") + LANCHOU_VERSION + "\n");
+}
+
+TEST_F(BatchTool, StandardInputToStandardOutput) {
+    Result r = run({"--headers", "names"}, "姓名,基本薪资,病假天数\n李四,2500,2\n");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err,
+              "lanchou-batch: standard input:1: column 1 “姓名” names no payroll entry; it is "
+              "carried through unchanged\n"
+              "lanchou-batch: standard input: 1 rows computed, 0 refused, 0 warnings\n");
+    // UTF-8 with a byte-order mark, so that spreadsheet programs read it right.
+    EXPECT_EQ(r.out, "\xEF\xBB\xBF姓名,基本薪资,病假天数," + kResults +
                          "\r\n李四,2500,2,0.00,0.00,0.00,0.00,0.00,68.97,0.00,2431.03,200.00,"
                          "125.00,0,2106.03\r\n");
 }
 
 TEST_F(BatchTool, ByteOrderMarkIsKept) {
     Spill(dir_ / "in.csv", "\xEF\xBB\xBF基本薪资\r\n150000\r\n");
-    Result r = run({(dir_ / "in.csv").string(), "-o", (dir_ / "out.csv").string()});
+    Result r =
+        run({(dir_ / "in.csv").string(), "-o", (dir_ / "out.csv").string(), "--headers", "names"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(Slurp(dir_ / "out.csv"),
               "\xEF\xBB\xBF基本薪资," + kResults +
@@ -146,8 +171,8 @@ TEST_F(BatchTool, ByteOrderMarkIsKept) {
 TEST_F(BatchTool, GbkInGbkOut) {
     std::string utf8 = "姓名,基本薪资,旷工天数\r\n张三,3480,1\r\n";
     Spill(dir_ / "gbk.csv", Recode(utf8, "GBK", "UTF-8"));
-    Result r =
-        run({"--encoding", "gbk", (dir_ / "gbk.csv").string(), "-o", (dir_ / "out.csv").string()});
+    Result r = run({"--encoding", "gbk", (dir_ / "gbk.csv").string(), "-o",
+                    (dir_ / "out.csv").string(), "--headers", "names"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(Recode(Slurp(dir_ / "out.csv"), "UTF-8", "GBK"),
               "姓名,基本薪资,旷工天数," + kResults +
@@ -157,7 +182,8 @@ TEST_F(BatchTool, GbkInGbkOut) {
 
 TEST_F(BatchTool, BadRowsStillWriteTheFileAndExitWithOne) {
     Spill(dir_ / "in.csv", "name,BasicSalary\na,1000\nb,&H123456789\nc,1000\n");
-    Result r = run({(dir_ / "in.csv").string(), "-o", (dir_ / "out.csv").string()});
+    Result r =
+        run({(dir_ / "in.csv").string(), "-o", (dir_ / "out.csv").string()}, "", "zh_CN.UTF-8");
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("in.csv:3: “基本薪资”"), std::string::npos) << r.err;
     std::string out = Slurp(dir_ / "out.csv");
@@ -216,6 +242,19 @@ INSTANTIATE_TEST_SUITE_P(
                 "a\r1\r\n2\r\xFF\xFF\r",
                 {"--encoding", "gbk"},
                 "in.csv:4: the text is not valid gbk"}));
+
+TEST_F(BatchTool, ResultHeadingsFollowTheInput) {
+    Result captions = run({}, "基本薪资（元）\n5000\n");
+    EXPECT_EQ(
+        captions.out.substr(0, captions.out.find("\r\n")),
+        "\xEF\xBB\xBF基本薪资（元）,平时加班费,周六日加班费,法定节假日加班费,旷工扣款,事假扣款,"
+        "病假扣款,迟到早退扣款,应付总额,社保代缴,住房公积金,个人所得税,实发薪资");
+    Result names = run({}, "basicsalary;Bonus\n5000;1\n");
+    EXPECT_EQ(names.out.substr(0, names.out.find("\r\n")),
+              "\xEF\xBB\xBF"
+              "basicsalary,Bonus," +
+                  kResults);
+}
 
 TEST_F(BatchTool, OutputNamesPickTheKindAndOthersAreRefused) {
     Spill(dir_ / "in.csv", "基本薪资\n5000\n");
@@ -312,7 +351,9 @@ TEST_F(BatchTool, OutputThroughASymbolicLinkReplacesTheFileItLeadsTo) {
         EXPECT_EQ(r.status, 0) << out << ": " << r.err;
         EXPECT_TRUE(fs::is_symlink(dir_ / out)) << out;
     }
-    EXPECT_EQ(Slurp(dir_ / "real" / "out.csv").substr(0, 12), "BasicSalary,");
+    EXPECT_EQ(Slurp(dir_ / "real" / "out.csv").substr(0, 15),
+              "\xEF\xBB\xBF"
+              "BasicSalary,");
     EXPECT_EQ(Slurp(dir_ / "real" / "new.xls").substr(0, 4), "\xD0\xCF\x11\xE0");
     struct stat st;
     ASSERT_EQ(stat((dir_ / "real" / "out.csv").c_str(), &st), 0);
@@ -347,7 +388,9 @@ TEST_F(BatchTool, OutputToADeviceOrFifoIsWrittenNotReplaced) {
     EXPECT_TRUE(S_ISCHR(st.st_mode));
     close(slave);
     close(master);
-    EXPECT_EQ(shown.substr(0, 12), "BasicSalary,");
+    EXPECT_EQ(shown.substr(0, 15),
+              "\xEF\xBB\xBF"
+              "BasicSalary,");
     EXPECT_TRUE(fs::is_symlink(dir_ / "tty.csv"));
 
     const fs::path fifo = dir_ / "results.csv";
@@ -360,7 +403,9 @@ TEST_F(BatchTool, OutputToADeviceOrFifoIsWrittenNotReplaced) {
     if (release >= 0) close(release);
     reader.join();
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(received.substr(0, 12), "BasicSalary,");
+    EXPECT_EQ(received.substr(0, 15),
+              "\xEF\xBB\xBF"
+              "BasicSalary,");
     EXPECT_NE(received.find("\r\n1000,"), std::string::npos) << received;
     ASSERT_EQ(lstat(fifo.c_str(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
@@ -379,23 +424,6 @@ TEST_F(BatchTool, OutputNameOfTheLongestLengthWorks) {
     }
     EXPECT_EQ(others({"in.csv", std::string(251, 'n') + ".csv", std::string(251, 'n') + ".xls"}),
               std::vector<std::string>{});
-}
-
-// A U+FEFF that starts the first header cell (after blank lines, so it is no
-// byte-order mark of the input) must not become the output's mark: it is
-// quoted and reads back as part of the cell.
-TEST_F(BatchTool, LeadingZeroWidthNoBreakSpaceStaysText) {
-    Spill(dir_ / "in.csv", "\r\n\r\n\xEF\xBB\xBFname,BasicSalary\r\na,1000\r\n");
-    const Result r = run({(dir_ / "in.csv").string(), "-o", (dir_ / "out.csv").string()});
-    EXPECT_EQ(r.status, 0) << r.err;
-    const std::string out = Slurp(dir_ / "out.csv");
-    EXPECT_EQ(out.substr(0, 11), "\"\xEF\xBB\xBFname\",B");
-    testing::StringSource source(out, 4096);
-    CsvReader reader(source, "out.csv");
-    CsvRecord record;
-    ASSERT_TRUE(reader.next(record));
-    EXPECT_FALSE(reader.hadByteOrderMark());
-    EXPECT_EQ(record.cells.at(0), "\xEF\xBB\xBFname");
 }
 
 // A GBK record longer than the reader's first buffer, so that the buffer's

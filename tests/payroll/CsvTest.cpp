@@ -150,6 +150,23 @@ TEST(CsvRowWriter, ByteOrderMarkComesFirstOnce) {
               "a\r\na\r\n");
 }
 
+// A U+FEFF that starts the first cell of a file without a mark (say, after
+// blank lines of the input) must not become the file's mark: it is quoted and
+// reads back as part of the cell.
+TEST(CsvRowWriter, LeadingZeroWidthNoBreakSpaceIsNoMark) {
+    StringSink sink;
+    CsvRowWriter writer(sink, false);
+    const std::vector<std::string_view> header{"\xEF\xBB\xBFname", "x"};
+    writer.header(header);
+    writer.row(header);
+    writer.finish();
+    EXPECT_EQ(sink.text, "\"\xEF\xBB\xBFname\",x\r\n\xEF\xBB\xBFname,x\r\n");
+    bool bom = true;
+    const Rows rows = ReadAll(sink.text, 4096, nullptr, &bom);
+    EXPECT_FALSE(bom);
+    EXPECT_EQ(rows.at(0).at(0), "\xEF\xBB\xBFname");
+}
+
 TEST(CsvRowWriter, ManyRowsArriveWholeAndInOrder) {
     StringSink sink;
     CsvRowWriter writer(sink);

@@ -6,15 +6,20 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTextLayout>
 #include <QTimer>
+#include <QToolTip>
 #include <QtTest>
 
 #include "app/AllWindows.h"
 #include "app/AppInfo.h"
+#include "app/CaptionFrame.h"
+#include "app/FittingLabel.h"
 #include "app/Shell.h"
 #include "app/Twips.h"
 #include "app/WindowRegistry.h"
@@ -27,6 +32,15 @@ using lanchou::WindowId;
 using lanchou::WindowRegistry;
 
 namespace {
+
+// Pixels of a widget's picture that differ from its background colour.
+int inkPixels(const QImage& image, const QColor& background, int x0 = 0, int x1 = -1) {
+    if (x1 < 0) x1 = image.width() - 1;
+    int ink = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = x0; x <= x1; ++x) ink += image.pixelColor(x, y) != background;
+    return ink;
+}
 
 // Counts paint events of one widget.
 class PaintCounter : public QObject {
@@ -305,6 +319,146 @@ private slots:
             QVERIFY(frame->autoFillBackground());
             QCOMPARE(frame->palette().color(QPalette::Window), QColor(Qt::white));
         }
+    }
+
+    // The longest amounts of each kind of field, drawn into the real field:
+    // no ink may reach the last pixel column. Eight characters fit the
+    // narrow fields in the default font; a longer text is drawn smaller and
+    // carries the whole text as tooltip and accessible name.
+    void longestAmountsStayClearOfTheRightEdge_data() {
+        QTest::addColumn<int>("n");
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<bool>("drawnSmaller");
+        for (int n = 34; n <= 40; ++n)
+            for (const char* amount : {"11034.48", "-1234.56", "93750000", "88888888"})
+                QTest::addRow("Label%d %s", n, amount) << n << QString::fromLatin1(amount) << false;
+        for (int n = 41; n <= 45; ++n)
+            for (const char* amount : {"93750000.00", "-1234567.89", "88888888.88"})
+                QTest::addRow("Label%d %s", n, amount) << n << QString::fromLatin1(amount) << false;
+        QTest::newRow("Label37 too long") << 37 << QStringLiteral("1234567890.12") << true;
+        QTest::newRow("Label45 too long") << 45 << QStringLiteral("9999999999999.99") << true;
+    }
+
+    void longestAmountsStayClearOfTheRightEdge() {
+        QFETCH(int, n);
+        QFETCH(QString, amount);
+        QFETCH(bool, drawnSmaller);
+        auto* field = qobject_cast<lanchou::FittingLabel*>(label(n));
+        QVERIFY(field);
+        field->setText(amount);
+        const QImage image = field->grab().toImage();
+        const QColor background = field->palette().color(QPalette::Window);
+        QVERIFY2(inkPixels(image, background) > 20, "the amount is drawn");
+        QCOMPARE(inkPixels(image, background, image.width() - 1, image.width() - 1), 0);
+        QCOMPARE(field->isShrunk(), drawnSmaller);
+
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(field);
+        QCOMPARE(a->text(QAccessible::Name), amount);
+        QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), field->mapToGlobal(QPoint(2, 2)));
+        QCoreApplication::sendEvent(field, &help);
+        QCOMPARE(QToolTip::isVisible(), drawnSmaller);
+        if (drawnSmaller) QCOMPARE(QToolTip::text(), amount);
+        QToolTip::hideText();
+    }
+
+    // The serif unit "H" in its 9-pixel label keeps all of its ink.
+    void unitLabelsKeepTheirInk() {
+        for (int n : {27, 28, 29, 33}) {
+            QLabel* unit = label(n);
+            const QImage image = unit->grab().toImage();
+            QVERIFY(inkPixels(image, Qt::white) > 5);
+            QCOMPARE(inkPixels(image, Qt::white, image.width() - 1, image.width() - 1), 0);
+        }
+    }
+
+    // U+E7AC stays in the text but draws exactly as an ideographic space
+    // would: a blank one ideograph wide, never a missing-glyph box.
+    void privateUseCharacterDrawsAsABlank() {
+        for (int n : {23, 26}) {
+            QLabel* caption = label(n);
+            const QString original = caption->text();
+            const QImage shown = caption->grab().toImage();
+            caption->setText(original.left(2) + QChar(0x3000) + original.mid(3));
+            const QImage blank = caption->grab().toImage();
+            caption->setText(original);
+            QVERIFY(inkPixels(shown, Qt::white) > 50);
+            QCOMPARE(shown, blank);
+        }
+    }
+
+    // Frames are white inside, with one line through the middle of the caption
+    // above every control.
+    void framesAreWhiteAndTheirLineClearsTheControls() {
+        for (int f = 1; f <= 5; ++f) {
+            auto* frame =
+                window_->findChild<lanchou::CaptionFrame*>(QStringLiteral("Frame%1").arg(f));
+            QVERIFY(frame);
+            QImage image(frame->size(), QImage::Format_RGB32);
+            image.fill(Qt::black);
+            frame->render(&image, {}, {}, QWidget::DrawWindowBackground);
+            const int top = frame->lineTop();
+            const int below = QFontMetrics(frame->font()).height() + 1;  // the caption
+            const QRect inside(3, below, frame->width() - 7, frame->height() - below - 4);
+            int notWhite = 0;
+            for (int y = inside.top(); y <= inside.bottom(); ++y)
+                for (int x = inside.left(); x <= inside.right(); ++x)
+                    notWhite += image.pixelColor(x, y) != QColor(Qt::white);
+            QCOMPARE(notWhite, 0);
+            QVERIFY(image.pixelColor(frame->width() - 2, top) != QColor(Qt::white));
+            for (QWidget* control : frame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                QVERIFY2(control->y() > top + 1, qPrintable(control->objectName()));
+        }
+    }
+
+    // An empty result is silent: empty name, the row's caption as description,
+    // never the caption of the frame around it.
+    void emptyResultsHaveEmptyNames() {
+        typeExampleA();
+        click(2);
+        click(6);
+        for (int n = 34; n <= 45; ++n) {
+            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(label(n));
+            QCOMPARE(a->text(QAccessible::Name), QString());
+            QVERIFY(!a->text(QAccessible::Description).isEmpty());
+        }
+        QCOMPARE(QAccessible::queryAccessibleInterface(label(41))->text(QAccessible::Description),
+                 QStringLiteral("应付总额"));
+    }
+
+    // The zero-days message keeps each sentence on a line of its own, so no
+    // word (such as 天数) is broken across lines.
+    void zeroDaysMessageBreaksOnlyBetweenSentences() {
+        click(1);
+        text(21)->clear();
+        QTest::keyClicks(text(21), QStringLiteral("0"));
+        click(2);
+        QCOMPARE(AppMessageBox::history().size(), 1);
+        const QString message = AppMessageBox::history().first().text;
+
+        // Laid out as the message box lays it out on this screen.
+        QMessageBox box(QMessageBox::Warning, QString(), message, QMessageBox::Ok);
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        QVERIFY(label);
+        QTextOption option;
+        option.setWrapMode(label->wordWrap() ? QTextOption::WrapAtWordBoundaryOrAnywhere
+                                             : QTextOption::ManualWrap);
+        QStringList lines;
+        for (const QString& paragraph : label->text().split(QLatin1Char('\n'))) {
+            QTextLayout part(paragraph, label->font());
+            part.setTextOption(option);
+            part.beginLayout();
+            for (QTextLine line = part.createLine(); line.isValid(); line = part.createLine())
+                line.setLineWidth(label->contentsRect().width());
+            part.endLayout();
+            for (int i = 0; i < part.lineCount(); ++i)
+                lines << paragraph.mid(part.lineAt(i).textStart(), part.lineAt(i).textLength());
+        }
+        QVERIFY(lines.size() >= 2);
+        for (const QString& line : lines)
+            QVERIFY2(line.trimmed().endsWith(QStringLiteral("。")),
+                     qPrintable(lines.join(QLatin1Char('|'))));
     }
 
     void exampleTypedThroughTheFields() {

@@ -1,0 +1,35 @@
+#include "cli/ProgressLine.h"
+
+#include "cli/Messages.h"
+
+namespace lanchou::batch {
+
+ProgressLine::ProgressLine(std::FILE* terminal, std::function<double()> share)
+    : out_(terminal),
+      share_(std::move(share)),
+      start_(std::chrono::steady_clock::now()),
+      last_(start_) {}
+
+void ProgressLine::update(long done) {
+    using namespace std::chrono;
+    if (out_ == nullptr) return;
+    const auto now = steady_clock::now();
+    if (now - start_ < seconds(1) || now - last_ < milliseconds(200)) return;
+    last_ = now;
+    const double secs = duration<double>(now - start_).count();
+    const double share = share_ ? share_() : 0.0;
+    std::fprintf(out_, "\r\033[K%s",
+                 Format(Tr("%ld rows, %.0f rows/s, %.0f%% of the input read"), done, done / secs,
+                        share * 100.0)
+                     .c_str());
+    std::fflush(out_);
+    shown_ = true;
+}
+
+void ProgressLine::clear() {
+    if (!shown_) return;
+    std::fputs("\r\033[K", out_);
+    shown_ = false;
+}
+
+}  // namespace lanchou::batch

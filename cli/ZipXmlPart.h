@@ -1,0 +1,67 @@
+#pragma once
+
+#include <expat.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+typedef struct zip zip_t;
+typedef struct zip_file zip_file_t;
+
+namespace lanchou::batch {
+
+// What a part's XML says, element by element. Names are local names, without
+// their namespace.
+class XmlHandler {
+public:
+    virtual ~XmlHandler() = default;
+    virtual void start(std::string_view name, const char** attributes) = 0;
+    virtual void end(std::string_view name) = 0;
+    virtual void text(std::string_view) {}
+
+    // The value of the attribute with this local name, or nullptr.
+    static const char* attribute(const char** attributes, std::string_view name);
+};
+
+// One XML part of a zip archive, parsed as a stream with expat so that a
+// large worksheet takes no more memory than one block.
+class ZipXmlPart {
+public:
+    // Throws BatchError naming `archiveName` when the part is missing.
+    ZipXmlPart(zip_t* archive, const std::string& member, XmlHandler& handler,
+               std::string archiveName);
+    ~ZipXmlPart();
+    ZipXmlPart(const ZipXmlPart&) = delete;
+    ZipXmlPart& operator=(const ZipXmlPart&) = delete;
+
+    // Parses the next block; false once the part is done. Throws BatchError
+    // for XML that is not well formed or a damaged archive.
+    bool more();
+    // Parses it all.
+    void all() {
+        while (more()) {
+        }
+    }
+    // Share of the part's uncompressed bytes parsed so far, 0..1.
+    double progress() const { return size_ ? double(done_) / double(size_) : 1.0; }
+
+    static bool exists(zip_t* archive, const std::string& member);
+
+private:
+    static void onStart(void* self, const XML_Char* name, const XML_Char** attributes);
+    static void onEnd(void* self, const XML_Char* name);
+    static void onText(void* self, const XML_Char* text, int length);
+
+    zip_file_t* file_ = nullptr;
+    XML_Parser parser_ = nullptr;
+    XmlHandler& handler_;
+    std::string member_;
+    std::string archiveName_;
+    std::vector<char> block_;
+    unsigned long long size_ = 0;
+    unsigned long long done_ = 0;
+    bool finished_ = false;
+};
+
+}  // namespace lanchou::batch
