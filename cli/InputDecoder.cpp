@@ -88,8 +88,7 @@ InputDecoder::InputDecoder(ByteSource& raw, const std::string& forced, std::stri
 }
 
 void InputDecoder::notUtf8(const char* block, std::size_t faultAt) {
-    const long line =
-        linesBefore_ + static_cast<long>(std::count(block, block + faultAt, '\n')) + 1;
+    const long line = linesBefore_ + countLines(block, faultAt) + 1;
     if (detected_) {
         throw BatchError(Format(Tr("%s:%ld: the text is not valid UTF-8, although the start of "
                                    "the file was; name the file's encoding, e.g. "
@@ -101,6 +100,16 @@ void InputDecoder::notUtf8(const char* block, std::size_t faultAt) {
                             inputName_.c_str(), line));
 }
 
+long InputDecoder::countLines(const char* block, std::size_t n) {
+    // Line ends as the CSV reader sees them: LF, CR LF or a lone CR.
+    long lines = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (block[i] == '\r' || (block[i] == '\n' && !lastWasCr_)) ++lines;
+        lastWasCr_ = block[i] == '\r';
+    }
+    return lines;
+}
+
 std::size_t InputDecoder::read(char* buffer, std::size_t n) {
     if (recoder_) return recoder_->read(buffer, n);
     return readUtf8(buffer, n);
@@ -110,7 +119,7 @@ std::size_t InputDecoder::readUtf8(char* buffer, std::size_t n) {
     if (headAt_ < head_.size()) {
         const std::size_t k = std::min(n, head_.size() - headAt_);
         std::memcpy(buffer, head_.data() + headAt_, k);
-        linesBefore_ += static_cast<long>(std::count(buffer, buffer + k, '\n'));
+        linesBefore_ += countLines(buffer, k);
         headAt_ += k;
         if (headAt_ == head_.size()) {
             std::string().swap(head_);
@@ -126,7 +135,7 @@ std::size_t InputDecoder::readUtf8(char* buffer, std::size_t n) {
     }
     const std::size_t fault = validator_.check(buffer, got);
     if (fault != Utf8Validator::kValid) notUtf8(buffer, fault);
-    linesBefore_ += static_cast<long>(std::count(buffer, buffer + got, '\n'));
+    linesBefore_ += countLines(buffer, got);
     return got;
 }
 
