@@ -14,6 +14,8 @@ namespace {
 
 // Smallest size tried; a text that still does not fit is drawn at it.
 constexpr qreal kSmallestPoints = 4.0;
+// Narrowest condensed drawing, in percent of the normal width.
+constexpr int kNarrowestStretch = 60;
 
 class FittingLabelAccessible : public QAccessibleWidget {
 public:
@@ -58,11 +60,22 @@ bool FittingLabel::fits(const QString& text, const QFont& font, int width, const
     return std::ceil(inkRight) <= width - 1 && ink.left() >= -0.5;
 }
 
+void FittingLabel::setFit(Fit fit) {
+    fit_ = fit;
+    update();
+}
+
 QFont FittingLabel::drawnFont() const {
     QFont f = font();
     const int width = contentsRect().width();
     const QString shown = text();
     if (fits(shown, f, width, this)) return f;
+    if (fit_ == Fit::CondenseFirst) {
+        for (int stretch = 95; stretch >= kNarrowestStretch; stretch -= 5) {
+            f.setStretch(stretch);
+            if (fits(shown, f, width, this)) return f;
+        }
+    }
     const bool pixelSized = f.pixelSize() > 0;
     qreal size = pixelSized ? f.pixelSize() : f.pointSizeF();
     const qreal step = pixelSized ? 1.0 : 0.25;

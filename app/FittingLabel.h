@@ -14,7 +14,13 @@ class FittingLabel : public QLabel {
     Q_OBJECT
 
 public:
+    // How a text that does not fit is made to: smaller, or first narrower
+    // (the same height, letters drawn condensed) and only then smaller.
+    enum class Fit { Shrink, CondenseFirst };
+
     explicit FittingLabel(const QString& text = QString(), QWidget* parent = nullptr);
+
+    void setFit(Fit fit);
 
     // The font the current text is drawn in at the current size.
     QFont drawnFont() const;
@@ -26,6 +32,9 @@ public:
 protected:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    Fit fit_ = Fit::Shrink;
 };
 
 }  // namespace lanchou

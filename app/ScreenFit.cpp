@@ -118,6 +118,36 @@ void ScreenFit::fit() {
     window_->move(outer.topLeft());
 }
 
+bool ScreenFit::fitsAsItIs() const {
+    QScreen* screen = screenOf(window_);
+    if (!screen) return true;
+    const QRect area = screen->availableGeometry();
+    if (!area.contains(window_->frameGeometry())) return false;
+    // Scrolling that the area no longer calls for is given up again.
+    const QSize room = area.size().shrunkBy(frameMargins(window_));
+    return !scrolls() || design_.width() > room.width() || design_.height() > room.height();
+}
+
+void ScreenFit::refitIfNeeded() {
+    if (!fitsAsItIs()) fit();
+}
+
+void ScreenFit::watchScreen() {
+    QWindow* handle = window_->windowHandle();
+    if (!handle || watched_ == handle) return;
+    watched_ = handle;
+    // Moved to another screen, or the screen's panels or size changed.
+    connect(handle, &QWindow::screenChanged, this, [this](QScreen* screen) {
+        if (screen)
+            connect(screen, &QScreen::availableGeometryChanged, this, &ScreenFit::refitIfNeeded,
+                    Qt::UniqueConnection);
+        refitIfNeeded();
+    });
+    if (QScreen* screen = handle->screen())
+        connect(screen, &QScreen::availableGeometryChanged, this, &ScreenFit::refitIfNeeded,
+                Qt::UniqueConnection);
+}
+
 void ScreenFit::layOutBars() {
     const int barWidth = window_->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     const QSize view = viewport();
@@ -177,12 +207,8 @@ bool ScreenFit::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::Show:
             // The window manager adds its frame only once the window is
             // shown; a frame that sticks out of the area is fitted again.
-            QTimer::singleShot(0, this, [this] {
-                QScreen* screen = screenOf(window_);
-                if (screen && !frameMargins(window_).isNull() &&
-                    !screen->availableGeometry().contains(window_->frameGeometry()))
-                    fit();
-            });
+            QTimer::singleShot(0, this, [this] { refitIfNeeded(); });
+            watchScreen();
             break;
         default:
             break;

@@ -3,10 +3,12 @@
 #include <QList>
 #include <QObject>
 #include <QPoint>
+#include <QPointer>
 #include <QRect>
 #include <QSize>
 
 class QScrollBar;
+class QWindow;
 class QWidget;
 
 namespace lanchou {
@@ -16,7 +18,8 @@ namespace lanchou {
 // (clear of panels). When its designed size does not fit that area, the
 // window is made only as large as the area and its controls scroll inside
 // it: scroll bars, the mouse wheel, and the keyboard focus, which brings
-// the control it moves to into view.
+// the control it moves to into view. It is fitted again when it moves to
+// another screen or its screen's available area changes.
 class ScreenFit : public QObject {
     Q_OBJECT
 
@@ -45,6 +48,9 @@ protected:
 private:
     explicit ScreenFit(QWidget* window);
     void fit();
+    bool fitsAsItIs() const;
+    void refitIfNeeded();
+    void watchScreen();
     QSize viewport() const;
     void layOutBars();
 
@@ -54,6 +60,7 @@ private:
     QScrollBar* vertical_ = nullptr;
     QScrollBar* horizontal_ = nullptr;
     QPoint offset_;
+    QPointer<QWindow> watched_;
 };
 
 }  // namespace lanchou

@@ -83,6 +83,9 @@ std::string BatchJob::heading(std::size_t entry) const {
 // and refuses dates in entry columns. True when the row may be computed.
 bool BatchJob::checkEntries(const CsvRecord& record,
                             const std::array<std::string_view, 21>& texts) {
+    bool plain = record.dateColumns.empty();
+    for (const std::string_view t : texts) plain = plain && IsPlainDecimal(t);
+    if (plain) return true;  // the usual row: nothing to say
     bool ok = true;
     for (std::size_t col : record.dateColumns) {
         for (std::size_t e = 0; e < texts.size(); ++e) {
@@ -95,6 +98,7 @@ bool BatchJob::checkEntries(const CsvRecord& record,
         }
     }
     for (std::size_t e = 0; e < texts.size(); ++e) {
+        if (IsPlainDecimal(texts[e])) continue;
         const ReadingLoss loss = CheckReading(texts[e]);
         if (loss == ReadingLoss::None) continue;
         ++warnings_;

@@ -8,7 +8,6 @@
 #include "cli/Messages.h"
 
 namespace lanchou::batch {
-
 bool IsUtf8Name(const std::string& encoding) {
     std::string e;
     for (char c : encoding) {
@@ -101,12 +100,17 @@ void InputDecoder::notUtf8(const char* block, std::size_t faultAt) {
 }
 
 long InputDecoder::countLines(const char* block, std::size_t n) {
-    // Line ends as the CSV reader sees them: LF, CR LF or a lone CR.
+    // Line ends as the CSV reader sees them: LF, CR LF or a lone CR; that is
+    // every CR and every LF not right after one. memchr keeps it quick.
     long lines = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        if (block[i] == '\r' || (block[i] == '\n' && !lastWasCr_)) ++lines;
-        lastWasCr_ = block[i] == '\r';
-    }
+    const char* end = block + n;
+    for (const char* p = block;
+         (p = static_cast<const char*>(std::memchr(p, '\n', std::size_t(end - p)))) != nullptr; ++p)
+        if (!(p == block ? lastWasCr_ : p[-1] == '\r')) ++lines;
+    for (const char* p = block;
+         (p = static_cast<const char*>(std::memchr(p, '\r', std::size_t(end - p)))) != nullptr; ++p)
+        ++lines;
+    if (n > 0) lastWasCr_ = block[n - 1] == '\r';
     return lines;
 }
 

@@ -48,9 +48,10 @@ void MessageCatalogue::setUp() {
         // messages locale is not plain "C".
         const std::string wanted = MessagesLocaleFromEnvironment();
         std::setlocale(LC_ALL, "C.UTF-8");
-        if (wanted.rfind("zh", 0) == 0) {
-            const std::string language = wanted.substr(0, wanted.find_first_of(".@"));
-            ::setenv("LANGUAGE", language.c_str(), 1);
+        const char* language = std::getenv("LANGUAGE");
+        if (wanted.rfind("zh", 0) == 0 && (language == nullptr || *language == '\0')) {
+            const std::string zh = wanted.substr(0, wanted.find_first_of(".@"));
+            ::setenv("LANGUAGE", zh.c_str(), 1);
         }
     }
     Bind(folder());

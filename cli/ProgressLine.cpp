@@ -17,11 +17,13 @@ void ProgressLine::update(long done) {
     if (now - start_ < seconds(1) || now - last_ < milliseconds(200)) return;
     last_ = now;
     const double secs = duration<double>(now - start_).count();
-    const double share = share_ ? share_() : 0.0;
-    std::fprintf(out_, "\r\033[K%s",
-                 Format(Tr("%ld rows, %.0f rows/s, %.0f%% of the input read"), done, done / secs,
-                        share * 100.0)
-                     .c_str());
+    const double share = share_ ? share_() : -1.0;
+    // Standard input has no known size: then rows and speed only.
+    const std::string line = share >= 0
+                                 ? Format(Tr("%ld rows, %.0f rows/s, %.0f%% of the input read"),
+                                          done, done / secs, share * 100.0)
+                                 : Format(Tr("%ld rows, %.0f rows/s"), done, done / secs);
+    std::fprintf(out_, "\r\033[K%s", line.c_str());
     std::fflush(out_);
     shown_ = true;
 }

@@ -11,7 +11,8 @@ namespace lanchou::batch {
 // taken about a second, so short runs and redirected output stay clean.
 class ProgressLine {
 public:
-    // `share` tells how much of the input has been read, 0..1.
+    // `share` tells how much of the input has been read, 0..1, or a negative
+    // number when that is not known.
     ProgressLine(std::FILE* terminal, std::function<double()> share);
     // Cheap: looks at the clock only every few thousand rows.
     void rows(long done) {

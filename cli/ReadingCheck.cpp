@@ -85,23 +85,7 @@ ReadingLoss Classify(std::string_view text, std::string_view rest, bool number, 
 }  // namespace
 
 ReadingLoss CheckReading(std::string_view text) {
-    // The common case: nothing, or digits with at most one point.
-    {
-        std::size_t i = 0;
-        if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
-        bool digit = false, point = false;
-        for (; i < text.size(); ++i) {
-            const char c = text[i];
-            if (IsDigit(c)) {
-                digit = true;
-            } else if (c == '.' && !point) {
-                point = true;
-            } else {
-                break;
-            }
-        }
-        if (i == text.size() && (digit || text.empty())) return ReadingLoss::None;
-    }
+    if (IsPlainDecimal(text)) return ReadingLoss::None;
 
     Cursor in(text);
     if (in.atEnd()) return ReadingLoss::None;  // blanks only: an empty entry

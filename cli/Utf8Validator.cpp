@@ -9,7 +9,13 @@ std::size_t Utf8Validator::check(const char* data, std::size_t n) {
     std::size_t i = 0;
     while (i < n) {
         if (need_ == 0) {
-            // Plain ASCII goes eight bytes at a time.
+            // Plain ASCII goes 32 bytes at a time, then eight.
+            while (i + 32 <= n) {
+                std::uint64_t w[4];
+                std::memcpy(w, p + i, 32);
+                if ((w[0] | w[1] | w[2] | w[3]) & 0x8080808080808080ULL) break;
+                i += 32;
+            }
             while (i + 8 <= n) {
                 std::uint64_t word;
                 std::memcpy(&word, p + i, 8);

@@ -303,6 +303,7 @@ void XlsxReader::end(std::string_view name) {
 }
 
 void XlsxReader::finishCell() {
+    if (value_.empty()) return;  // a cell with a style and nothing in it
     std::string cell;
     if (type_ == "s") {
         char* end = nullptr;

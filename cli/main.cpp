@@ -137,7 +137,7 @@ int Run(const Options& options) {
                 ? double(st.st_size)
                 : 0.0;
         share = [d = decoder.get(), size] {
-            return size > 0 ? double(d->rawBytesRead()) / size : 0.0;
+            return size > 0 ? double(d->rawBytesRead()) / size : -1.0;
         };
         reader = std::make_unique<CsvReader>(*decoder, inputName, options.delimiter);
     }

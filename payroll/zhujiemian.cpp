@@ -250,6 +250,10 @@ void zhujiemian::createControls() {
                             (l.n >= 27 && l.n <= 33);
         QLabel* label = fitted ? new lanchou::FittingLabel(u8(l.caption), frames_[l.frame])
                                : new QLabel(u8(l.caption), frames_[l.frame]);
+        // A unit keeps the height of the captions beside it.
+        if (fitted && l.kind == LabelKind::Caption)
+            static_cast<lanchou::FittingLabel*>(label)->setFit(
+                lanchou::FittingLabel::Fit::CondenseFirst);
         label->setObjectName(QStringLiteral("Label%1").arg(l.n));
         label->setGeometry(twipsRect(l.x, l.y, l.w, l.h));
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);

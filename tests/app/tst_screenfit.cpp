@@ -135,6 +135,28 @@ private slots:
         }
     }
 
+    // Moved to a screen too small for it, the window is fitted to that screen
+    // and scrolls; back on a large one, it is whole again.
+    void followsItsScreen() {
+        const QList<QScreen*> screens = QGuiApplication::screens();
+        if (screens.size() < 2) QSKIP("needs two screens (the two-screen run)");
+        QWidget* window = WindowRegistry::instance().show(WindowId::zhujiemian);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        ScreenFit* fit = ScreenFit::of(window);
+        QVERIFY(!fit->scrolls());
+
+        window->windowHandle()->setScreen(screens.at(1));
+        QTRY_VERIFY(screens.at(1)->availableGeometry().contains(window->frameGeometry()));
+        QVERIFY(fit->scrolls());
+
+        window->windowHandle()->setScreen(screens.at(0));
+        QTRY_VERIFY(!fit->scrolls());
+        QCOMPARE(window->size(), fit->designSize());
+        QVERIFY(screens.at(0)->availableGeometry().contains(window->frameGeometry()));
+        auto* first = window->findChild<QWidget*>(QStringLiteral("Frame1"));
+        QCOMPARE(first->pos(), lanchou::twipsPoint(120, 1680));
+    }
+
     // The wheel brings the bottom of the window, the status bar, into view.
     void wheelScrollsToTheBottom() {
         QWidget* window = WindowRegistry::instance().show(WindowId::zhujiemian);

@@ -41,12 +41,12 @@ struct JobRun {
     std::string messages;
 };
 
-JobRun RunJob(const std::string& csv) {
+JobRun RunJob(const std::string& csv, JobOptions options = {}) {
     StringSource source(csv, 5);
     CsvReader reader(source, "team.csv");
     CollectingWriter writer;
     std::FILE* diag = std::tmpfile();
-    BatchJob job("team.csv", diag);
+    BatchJob job("team.csv", diag, options);
     JobRun r;
     r.allComputed = job.run(reader, writer);
     r.rows = writer.rows;
@@ -121,6 +121,32 @@ TEST(BatchJob, BadRowsKeepTheirCellsGetNoResultsAndAreReported) {
               "中填写不为 0 的天数。\n"
               "lanchou-batch: team.csv:7: “实际工作天数”读作 0，无法算出时薪。请在“实际工作天数”"
               "中填写不为 0 的天数。\n");
+}
+
+TEST(BatchJob, CellsReadInPartAreWarnedOnceEachAndStrictRefusesTheirRows) {
+    const std::string csv =
+        "BasicSalary,Bonus,WorkingDays\n"
+        "\"3,000\",￥500,21.75\n"
+        "5000,,22\n";
+    JobRun lenient = RunJob(csv);
+    EXPECT_TRUE(lenient.allComputed);
+    // Computed exactly as the window would: 3 and 0.
+    EXPECT_EQ(lenient.rows[1][3 + 7], "3.00");  // GrossPayable
+    EXPECT_EQ(lenient.messages,
+              "lanchou-batch: team.csv:2: column 1 (BasicSalary): “3,000” read as 3 (a comma "
+              "ends the number)\n"
+              "lanchou-batch: team.csv:2: column 2 (Bonus): “￥500” read as 0 (a currency sign "
+              "ends the number)\n");
+
+    JobOptions strict;
+    strict.strict = true;
+    JobRun refused = RunJob(csv, strict);
+    EXPECT_FALSE(refused.allComputed);
+    EXPECT_EQ(refused.rows[1], Concat({"3,000", "￥500", "21.75"}, kNoResults));
+    EXPECT_EQ(refused.rows[2][3 + 11], "4265.00");  // NetPay of the row that reads in full
+    EXPECT_NE(refused.messages.find("team.csv:2: the row is not computed (--strict)"),
+              std::string::npos)
+        << refused.messages;
 }
 
 TEST(BatchJob, ExtraCellsBeyondTheHeader) {

@@ -361,13 +361,16 @@ private slots:
         QToolTip::hideText();
     }
 
-    // The serif unit "H" in its 9-pixel label keeps all of its ink.
+    // The serif unit "H" in its 9-pixel label keeps all of its ink, and the
+    // height of the captions beside it (drawn narrower, not smaller).
     void unitLabelsKeepTheirInk() {
         for (int n : {27, 28, 29, 33}) {
-            QLabel* unit = label(n);
+            auto* unit = qobject_cast<lanchou::FittingLabel*>(label(n));
+            QVERIFY(unit);
             const QImage image = unit->grab().toImage();
             QVERIFY(inkPixels(image, Qt::white) > 5);
             QCOMPARE(inkPixels(image, Qt::white, image.width() - 1, image.width() - 1), 0);
+            QCOMPARE(unit->drawnFont().pointSizeF(), 10.5);
         }
     }
 
