@@ -251,7 +251,12 @@ INSTANTIATE_TEST_SUITE_P(
                                   repeat("中", 4105) + repeat(kEmoji, 5000)}},
                     LongTextCase{"OneByteThenTwoByte",
                                  {repeat("é", 20000), repeat("z", 8219) + "薪"}},
-                    LongTextCase{"ManyVariedTexts", manyVariedTexts()}),
+                    LongTextCase{"ManyVariedTexts", manyVariedTexts()},
+                    // Around one record's size (8,224 bytes), one and two bytes a unit.
+                    LongTextCase{"AtTheRecordSize",
+                                 {repeat("x", 8218), repeat("y", 8221), repeat("z", 8224),
+                                  repeat("w", 8225), repeat("薪", 4109), repeat("薪", 4110),
+                                  repeat("薪", 4112), "a" + repeat(kEmoji, 2055)}}),
     [](const testing::TestParamInfo<LongTextCase>& info) { return std::string(info.param.name); });
 
 TEST(XlsWorkbook, SeveralSheetsAndAFileNeedingDifatSectors) {
