@@ -1,23 +1,23 @@
 #include "app/AllWindows.h"
 
-#include "app/WindowRegistry.h"
 #include "converter/hueilv.h"
 #include "payroll/zhujiemian.h"
+#include "shell/WindowRegistry.h"
 #include "startup/frmAbout.h"
 #include "startup/fujia.h"
 #include "startup/gengxinggonggao.h"
 #include "startup/huanying.h"
 
-namespace lanchou {
+namespace lanchou::app {
 
 void registerAllWindows() {
-    auto& r = WindowRegistry::instance();
-    r.setFactory(WindowId::huanying, [] { return new huanying; });
-    r.setFactory(WindowId::zhujiemian, [] { return new zhujiemian; });
-    r.setFactory(WindowId::gengxinggonggao, [] { return new gengxinggonggao; });
-    r.setFactory(WindowId::fujia, [] { return new fujia; });
-    r.setFactory(WindowId::hueilv, [] { return new hueilv; });
-    r.setFactory(WindowId::frmAbout, [] { return new frmAbout; });
+    auto& r = shell::WindowRegistry::instance();
+    r.setFactory(shell::WindowId::huanying, [] { return new startup::huanying; });
+    r.setFactory(shell::WindowId::zhujiemian, [] { return new payroll::zhujiemian; });
+    r.setFactory(shell::WindowId::gengxinggonggao, [] { return new startup::gengxinggonggao; });
+    r.setFactory(shell::WindowId::fujia, [] { return new startup::fujia; });
+    r.setFactory(shell::WindowId::hueilv, [] { return new converter::hueilv; });
+    r.setFactory(shell::WindowId::frmAbout, [] { return new startup::frmAbout; });
 }
 
-}  // namespace lanchou
+}  // namespace lanchou::app

@@ -1,8 +1,8 @@
 #pragma once
 
-namespace lanchou {
+namespace lanchou::app {
 
 // Tells the window registry how to load each of the six windows.
 void registerAllWindows();
 
-}  // namespace lanchou
+}  // namespace lanchou::app

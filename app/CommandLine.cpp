@@ -8,7 +8,7 @@
 
 #include "Version.h"
 
-namespace lanchou {
+namespace lanchou::app {
 
 bool CommandLine::asksForInformation(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
@@ -48,4 +48,4 @@ void CommandLine::process(const QCoreApplication& application) {
     selfCheck_ = parser.isSet(check);
 }
 
-}  // namespace lanchou
+}  // namespace lanchou::app

@@ -2,7 +2,7 @@
 
 class QCoreApplication;
 
-namespace lanchou {
+namespace lanchou::app {
 
 // The program's few command-line switches. Starting it without any is the
 // ordinary start; the switches only inform or check, they change nothing.
@@ -22,4 +22,4 @@ private:
     bool selfCheck_ = false;
 };
 
-}  // namespace lanchou
+}  // namespace lanchou::app

@@ -6,11 +6,11 @@
 #include <QString>
 #include <cstdio>
 
-#include "app/AppInfo.h"
-#include "app/Shell.h"
+#include "shell/AppInfo.h"
+#include "shell/Shell.h"
 #include "startup/WebEngineSetup.h"
 
-namespace lanchou {
+namespace lanchou::app {
 
 namespace {
 
@@ -21,7 +21,7 @@ bool report(const char* what, const QString& where, bool found, const QString& w
 }
 
 bool checkPicture(const char* what, const char* file) {
-    QImageReader reader(QDir(Shell::programFolder()).filePath(QString::fromUtf8(file)));
+    QImageReader reader(QDir(shell::Shell::programFolder()).filePath(QString::fromUtf8(file)));
     reader.setDecideFormatFromContent(true);
     const bool found = !reader.read().isNull();
     return report(what, reader.fileName(), found, found ? QString() : reader.errorString());
@@ -30,18 +30,18 @@ bool checkPicture(const char* what, const char* file) {
 }  // namespace
 
 int SelfCheck::run() {
-    bool ok = checkPicture("splash picture", app::kSplashPictureFile);
-    ok &= checkPicture("banner", app::kBannerPictureFile);
+    bool ok = checkPicture("splash picture", shell::kSplashPictureFile);
+    ok &= checkPicture("banner", shell::kBannerPictureFile);
     // The same loader the update notice uses; loading does not start the engine.
-    const bool engine = WebEngineSetup::engine() != nullptr;
-    ok &= report(
-        "web-engine plug-in",
-        QDir(WebEngineSetup::pluginFolder()).filePath(QStringLiteral("lanchou_notice_engine")),
-        engine);
+    const bool engine = startup::WebEngineSetup::engine() != nullptr;
+    ok &= report("web-engine plug-in",
+                 QDir(startup::WebEngineSetup::pluginFolder())
+                     .filePath(QStringLiteral("lanchou_notice_engine")),
+                 engine);
     const QString notes =
-        QDir(Shell::programFolder()).filePath(QString::fromUtf8(app::kReleaseNotesFile));
+        QDir(shell::Shell::programFolder()).filePath(QString::fromUtf8(shell::kReleaseNotesFile));
     ok &= report("release notes", notes, QFileInfo(notes).isFile());
     return ok ? 0 : 1;
 }
 
-}  // namespace lanchou
+}  // namespace lanchou::app

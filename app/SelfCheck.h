@@ -1,6 +1,6 @@
 #pragma once
 
-namespace lanchou {
+namespace lanchou::app {
 
 // Proves that an installed copy finds its own files: the splash picture, the
 // banner and the web-engine plug-in, loaded from the program's folder just as
@@ -11,4 +11,4 @@ public:
     static int run();
 };
 
-}  // namespace lanchou
+}  // namespace lanchou::app

@@ -10,7 +10,7 @@
 
 namespace {
 
-using namespace lanchou;
+using namespace lanchou::payroll;
 
 void BM_ParseLeadingNumber(benchmark::State& state, std::vector<std::string> texts) {
     std::size_t i = 0;

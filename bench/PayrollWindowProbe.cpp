@@ -13,9 +13,11 @@
 
 #include <sys/resource.h>
 
-#include "app/Shell.h"
-#include "app/WindowRegistry.h"
 #include "payroll/zhujiemian.h"
+#include "shell/Shell.h"
+#include "shell/WindowRegistry.h"
+
+using lanchou::payroll::zhujiemian;
 
 namespace {
 
@@ -47,13 +49,13 @@ private:
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
-    lanchou::Shell::setUp();
-    if (argc > 1) lanchou::Shell::setProgramFolder(QString::fromLocal8Bit(argv[1]));
-    auto& registry = lanchou::WindowRegistry::instance();
-    registry.setFactory(lanchou::WindowId::zhujiemian, [] { return new zhujiemian; });
-    QWidget* window = registry.load(lanchou::WindowId::zhujiemian);
+    lanchou::shell::Shell::setUp();
+    if (argc > 1) lanchou::shell::Shell::setProgramFolder(QString::fromLocal8Bit(argv[1]));
+    auto& registry = lanchou::shell::WindowRegistry::instance();
+    registry.setFactory(lanchou::shell::WindowId::zhujiemian, [] { return new zhujiemian; });
+    QWidget* window = registry.load(lanchou::shell::WindowId::zhujiemian);
     FirstPaint firstPaint(argc > 2 ? QByteArray(argv[2]).toLongLong() : 0);
     if (argc > 2) window->installEventFilter(&firstPaint);
-    registry.show(lanchou::WindowId::zhujiemian);
+    registry.show(lanchou::shell::WindowId::zhujiemian);
     return QApplication::exec();
 }

@@ -8,14 +8,16 @@
 #include <ctime>
 
 #include "app/AllWindows.h"
-#include "app/Shell.h"
-#include "app/WindowRegistry.h"
+#include "shell/Shell.h"
+#include "shell/WindowRegistry.h"
 #include "startup/WebEngineSetup.h"
 #include "startup/gengxinggonggao.h"
 #include "startup/huanying.h"
 
-using lanchou::WindowId;
-using lanchou::WindowRegistry;
+using lanchou::shell::WindowId;
+using lanchou::shell::WindowRegistry;
+using lanchou::startup::gengxinggonggao;
+using lanchou::startup::huanying;
 
 namespace {
 
@@ -118,22 +120,22 @@ int main(int argc, char* argv[]) {
                               ? qgetenv("LANCHOU_PROBE_LAUNCH_NS").toDouble() / 1e6
                               : realtimeMs();
     const double entered = realtimeMs();
-    lanchou::WebEngineSetup::prepareProcess(argc, argv);
+    lanchou::startup::WebEngineSetup::prepareProcess(argc, argv);
     QApplication application(argc, argv);
     const double made = realtimeMs();
     QApplication::setQuitOnLastWindowClosed(false);
 #ifdef LANCHOU_APP_DIR
     // The pictures and the web engine plug-in lie beside the program.
-    lanchou::Shell::setProgramFolder(QStringLiteral(LANCHOU_APP_DIR));
-    lanchou::WebEngineSetup::setPluginFolder(QStringLiteral(LANCHOU_APP_DIR));
+    lanchou::shell::Shell::setProgramFolder(QStringLiteral(LANCHOU_APP_DIR));
+    lanchou::startup::WebEngineSetup::setPluginFolder(QStringLiteral(LANCHOU_APP_DIR));
 #endif
     Probe probe;
     probe.launchMs = launch;
     probe.mainEntered = entered;
     probe.appMade = made;
     application.installEventFilter(&probe);
-    lanchou::Shell::setUp();
-    lanchou::registerAllWindows();
+    lanchou::shell::Shell::setUp();
+    lanchou::app::registerAllWindows();
     WindowRegistry::instance().show(WindowId::huanying);
     probe.splashLoaded = realtimeMs();
     // Two seconds after the tick everything has settled.

@@ -11,21 +11,21 @@
 #include <cstring>
 
 #include "app/AllWindows.h"
-#include "app/Shell.h"
-#include "app/WindowRegistry.h"
+#include "shell/Shell.h"
+#include "shell/WindowRegistry.h"
 
 namespace {
 
 struct Shown {
     const char* name;
-    lanchou::WindowId id;
+    lanchou::shell::WindowId id;
 };
 
 constexpr Shown kWindows[] = {
-    {"zhujiemian", lanchou::WindowId::zhujiemian},
-    {"hueilv", lanchou::WindowId::hueilv},
-    {"fujia", lanchou::WindowId::fujia},
-    {"frmAbout", lanchou::WindowId::frmAbout},
+    {"zhujiemian", lanchou::shell::WindowId::zhujiemian},
+    {"hueilv", lanchou::shell::WindowId::hueilv},
+    {"fujia", lanchou::shell::WindowId::fujia},
+    {"frmAbout", lanchou::shell::WindowId::frmAbout},
 };
 
 // Label34 .. Label45.
@@ -39,9 +39,9 @@ constexpr const char* kLongest[] = {
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
-    lanchou::Shell::setUp();
-    lanchou::Shell::setProgramFolder(QStringLiteral(LANCHOU_APP_DIR));
-    lanchou::registerAllWindows();
+    lanchou::shell::Shell::setUp();
+    lanchou::shell::Shell::setProgramFolder(QStringLiteral(LANCHOU_APP_DIR));
+    lanchou::app::registerAllWindows();
 
     const char* name = argc > 1 ? argv[1] : "zhujiemian";
     const Shown* shown = nullptr;
@@ -51,7 +51,7 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "window_show: unknown window %s\n", name);
         return 2;
     }
-    QWidget* window = lanchou::WindowRegistry::instance().show(shown->id);
+    QWidget* window = lanchou::shell::WindowRegistry::instance().show(shown->id);
     if (argc > 2 && std::strcmp(argv[2], "--longest") == 0) {
         for (int n = 34; n <= 45; ++n)
             if (auto* label = window->findChild<QLabel*>(QStringLiteral("Label%1").arg(n)))

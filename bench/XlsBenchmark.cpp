@@ -18,13 +18,13 @@
 #include "cli/CsvRowWriter.h"
 #include "cli/XlsRowWriter.h"
 #include "export/PayrollWorkbookLayout.h"
-#include "export/PlainNumber.h"
-#include "export/SpreadsheetApplication.h"
+#include "xls/PlainNumber.h"
+#include "xls/SpreadsheetApplication.h"
 
 namespace {
 
-lanchou::PayrollInputs typicalInputs() {
-    lanchou::PayrollInputs in;
+lanchou::payroll::PayrollInputs typicalInputs() {
+    lanchou::payroll::PayrollInputs in;
     in.BasicSalary = "5000";
     in.HousingAllowance = "800";
     in.AssessedPostAllowance = "1200";
@@ -38,8 +38,8 @@ lanchou::PayrollInputs typicalInputs() {
     return in;
 }
 
-lanchou::PayrollResults typicalResults() {
-    lanchou::PayrollResults r;
+lanchou::payroll::PayrollResults typicalResults() {
+    lanchou::payroll::PayrollResults r;
     r.WeekdayOvertimePay = "344.83";
     r.WeekendOvertimePay = "367.82";
     r.HolidayOvertimePay = "0.00";
@@ -57,14 +57,15 @@ lanchou::PayrollResults typicalResults() {
 
 void fill(lanchou::xls::SpreadsheetApplication& app) {
     static const auto cells =
-        lanchou::PayrollWorkbookLayout::fill(typicalInputs(), typicalResults());
+        lanchou::exporting::PayrollWorkbookLayout::fill(typicalInputs(), typicalResults());
     app.addWorkbook();
     for (const auto& c : cells) app.setRange(c.cell->reference, c.text);
 }
 
 // Filling the cells and making the file's bytes, without the disk.
 void BM_PayrollWorkbookBuild(benchmark::State& state) {
-    const auto cells = lanchou::PayrollWorkbookLayout::fill(typicalInputs(), typicalResults());
+    const auto cells =
+        lanchou::exporting::PayrollWorkbookLayout::fill(typicalInputs(), typicalResults());
     for (auto _ : state) {
         lanchou::xls::XlsWorkbook book;
         book.addSheet("Sheet1");
@@ -101,7 +102,7 @@ BENCHMARK(BM_PayrollWorkbookBuildAndSave)->Unit(benchmark::kMillisecond);
 
 // The batch tool over 60,000 employees, reading CSV from memory and writing
 // to a sink that drops the bytes: CSV output against workbook output.
-class MemorySource : public lanchou::batch::ByteSource {
+class MemorySource : public lanchou::cli::ByteSource {
 public:
     explicit MemorySource(const std::string& bytes) : bytes_(bytes) {}
     std::size_t read(char* buffer, std::size_t n) override {
@@ -116,7 +117,7 @@ private:
     std::size_t at_ = 0;
 };
 
-class CountingSink : public lanchou::batch::ByteSink {
+class CountingSink : public lanchou::cli::ByteSink {
 public:
     void write(const char*, std::size_t n) override { bytes += n; }
     std::size_t bytes = 0;
@@ -153,15 +154,15 @@ void BM_BatchRows(benchmark::State& state) {
     const std::string& csv = payrollCsv(kBatchRows);
     for (auto _ : state) {
         MemorySource source(csv);
-        lanchou::batch::CsvReader reader(source, "bench.csv");
+        lanchou::cli::CsvReader reader(source, "bench.csv");
         CountingSink sink;
-        std::unique_ptr<lanchou::batch::RowWriter> writer;
+        std::unique_ptr<lanchou::cli::RowWriter> writer;
         if constexpr (Workbook) {
-            writer = std::make_unique<lanchou::batch::XlsRowWriter>(sink);
+            writer = std::make_unique<lanchou::cli::XlsRowWriter>(sink);
         } else {
-            writer = std::make_unique<lanchou::batch::CsvRowWriter>(sink);
+            writer = std::make_unique<lanchou::cli::CsvRowWriter>(sink);
         }
-        lanchou::batch::BatchJob job("bench.csv", stderr);
+        lanchou::cli::BatchJob job("bench.csv", stderr);
         job.run(reader, *writer);
         writer->finish();
         benchmark::DoNotOptimize(sink.bytes);

@@ -4,12 +4,13 @@
 
 #include "cli/Messages.h"
 
-namespace lanchou::batch {
+namespace lanchou::cli {
 namespace {
 
-using Step = xls::AtomicFileWriter::Step;
+using Step = platform::AtomicFileWriter::Step;
 
-void ThrowIfFailed(const xls::AtomicFileWriter& file, const xls::AtomicFileWriter::Result& r) {
+void ThrowIfFailed(const platform::AtomicFileWriter& file,
+                   const platform::AtomicFileWriter::Result& r) {
     if (r.ok()) return;
     const char* what = Tr("cannot write to disk");
     switch (r.failedStep) {
@@ -48,4 +49,4 @@ void AtomicFile::commit() {
     cleanup_.watch({});  // the name is free again
 }
 
-}  // namespace lanchou::batch
+}  // namespace lanchou::cli

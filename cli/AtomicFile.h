@@ -4,9 +4,9 @@
 
 #include "cli/ByteSink.h"
 #include "cli/InterruptCleanup.h"
-#include "export/AtomicFileWriter.h"
+#include "platform/AtomicFileWriter.h"
 
-namespace lanchou::batch {
+namespace lanchou::cli {
 
 // A file that appears at its path complete or not at all. Bytes go to a
 // temporary file in the same folder; commit() syncs it to disk and renames it
@@ -29,7 +29,7 @@ public:
 
 private:
     InterruptCleanup cleanup_;  // outlives file_, which removes the file itself
-    xls::AtomicFileWriter file_;
+    platform::AtomicFileWriter file_;
 };
 
-}  // namespace lanchou::batch
+}  // namespace lanchou::cli

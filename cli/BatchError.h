@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace lanchou::batch {
+namespace lanchou::cli {
 
 // Input or output that the batch run cannot use at all; what() names the file
 // (and line, where there is one) and the reason.
@@ -12,4 +12,4 @@ public:
     explicit BatchError(const std::string& what) : std::runtime_error(what) {}
 };
 
-}  // namespace lanchou::batch
+}  // namespace lanchou::cli

@@ -10,7 +10,7 @@
 #include "cli/ReadingCheck.h"
 #include "payroll/PayrollCalculator.h"
 
-namespace lanchou::batch {
+namespace lanchou::cli {
 namespace {
 
 // The working-day field of the window starts at this text.
@@ -45,18 +45,18 @@ std::string Shortest(double v) {
 
 // The calculation's own messages are Chinese, the window's words; in English
 // the same facts.
-std::string CalculationMessage(const CalculationError& e) {
+std::string CalculationMessage(const payroll::CalculationError& e) {
     if (MessageCatalogue::chinese()) return e.message;
-    const char* name = e.entry >= 1 ? kInputFields[std::size_t(e.entry - 1)].name : "";
+    const char* name = e.entry >= 1 ? payroll::kInputFields[std::size_t(e.entry - 1)].name : "";
     switch (e.kind) {
-        case CalculationError::Kind::ZeroWorkingDays:
+        case payroll::CalculationError::Kind::ZeroWorkingDays:
             return Format(Tr("%s reads as 0, so there is no hourly rate; give a number of days "
                              "other than 0 in %s"),
                           name, name);
-        case CalculationError::Kind::EntryOutOfRange:
+        case payroll::CalculationError::Kind::EntryOutOfRange:
             return Format(Tr("the number in %s is beyond what can be computed; correct %s"), name,
                           name);
-        case CalculationError::Kind::ResultOutOfRange:
+        case payroll::CalculationError::Kind::ResultOutOfRange:
             return Format(
                 Tr("a step of the calculation goes beyond what can be computed; check %s"), name);
     }
@@ -105,7 +105,7 @@ bool BatchJob::checkEntries(const CsvRecord& record,
         const std::string text(texts[e]);
         report(record.line,
                Format(Tr("%s: \u201C%s\u201D read as %s (%s)"), heading(e).c_str(), text.c_str(),
-                      Shortest(ParseLeadingNumber(text)).c_str(), Why(loss)));
+                      Shortest(payroll::ParseLeadingNumber(text)).c_str(), Why(loss)));
         if (options_.strict) ok = false;
     }
     if (!ok && options_.strict) {
@@ -135,9 +135,9 @@ bool BatchJob::run(RecordReader& reader, RowWriter& writer) {
     const HeaderStyle style = options_.headers.value_or(match_.style());
 
     std::vector<std::string_view> out;
-    out.reserve(width_ + kResultFields.size());
+    out.reserve(width_ + payroll::kResultFields.size());
     out.assign(record.cells.begin(), record.cells.end());
-    for (std::size_t r = 0; r < kResultFields.size(); ++r) {
+    for (std::size_t r = 0; r < payroll::kResultFields.size(); ++r) {
         out.push_back(HeaderMatcher::resultHeading(r, style));
     }
     writer.header(out);
@@ -170,17 +170,18 @@ bool BatchJob::run(RecordReader& reader, RowWriter& writer) {
                                    "left out and the row is not computed"));
         } else if (!checkEntries(record, texts)) {
             // reported
-        } else if (auto error = CalculatePayroll(texts, results_)) {
+        } else if (auto error = payroll::CalculatePayroll(texts, results_)) {
             report(record.line, CalculationMessage(*error));
         } else {
             computed = true;
         }
         if (computed) {
-            for (std::size_t r = 0; r < kResultFields.size(); ++r) out.push_back(results_[r]);
+            for (std::size_t r = 0; r < payroll::kResultFields.size(); ++r)
+                out.push_back(results_[r]);
             ++computed_;
         } else {
             allComputed = false;
-            out.resize(width_ + kResultFields.size());
+            out.resize(width_ + payroll::kResultFields.size());
         }
         writer.row(out);
         ++rows_;
@@ -190,4 +191,4 @@ bool BatchJob::run(RecordReader& reader, RowWriter& writer) {
     return allComputed;
 }
 
-}  // namespace lanchou::batch
+}  // namespace lanchou::cli

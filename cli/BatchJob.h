@@ -12,7 +12,7 @@
 #include "cli/RowWriter.h"
 #include "payroll/PayrollCalculator.h"
 
-namespace lanchou::batch {
+namespace lanchou::cli {
 
 struct JobOptions {
     bool strict = false;                 // refuse rows whose entries do not read in full
@@ -55,7 +55,7 @@ private:
     long rows_ = 0;
     long computed_ = 0;
     long warnings_ = 0;
-    ResultTexts results_;
+    payroll::ResultTexts results_;
 };
 
-}  // namespace lanchou::batch
+}  // namespace lanchou::cli

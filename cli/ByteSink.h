@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-namespace lanchou::batch {
+namespace lanchou::cli {
 
 // Somewhere bytes go. Writers buffer themselves and hand over large blocks.
 class ByteSink {
@@ -14,4 +14,4 @@ public:
     virtual void flush() {}
 };
 
-}  // namespace lanchou::batch
+}  // namespace lanchou::cli

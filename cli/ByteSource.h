@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-namespace lanchou::batch {
+namespace lanchou::cli {
 
 // Somewhere bytes come from, a block at a time.
 class ByteSource {
@@ -12,4 +12,4 @@ public:
     virtual std::size_t read(char* buffer, std::size_t n) = 0;
 };
 
-}  // namespace lanchou::batch
+}  // namespace lanchou::cli

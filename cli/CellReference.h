@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace lanchou::batch {
+namespace lanchou::cli {
 
 // "B7" for column 1 (counted from 0) of sheet row 7 (counted from 1).
 inline std::string CellReference(std::size_t column, long row) {
@@ -13,4 +13,4 @@ inline std::string CellReference(std::size_t column, long row) {
     return letters + std::to_string(row);
 }
 
-}  // namespace lanchou::batch
+}  // namespace lanchou::cli

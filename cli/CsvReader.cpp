@@ -8,7 +8,7 @@
 #include "cli/DelimiterDetector.h"
 #include "cli/Messages.h"
 
-namespace lanchou::batch {
+namespace lanchou::cli {
 CsvReader::CsvReader(ByteSource& source, std::string sourceName, char delimiter)
     : source_(source), sourceName_(std::move(sourceName)), buf_(256 * 1024) {
     while (end_ < 3 && refill()) {
@@ -193,4 +193,4 @@ bool CsvReader::next(CsvRecord& record) {
     }
 }
 
-}  // namespace lanchou::batch
+}  // namespace lanchou::cli

@@ -9,7 +9,7 @@
 #include "cli/ByteSource.h"
 #include "cli/RecordReader.h"
 
-namespace lanchou::batch {
+namespace lanchou::cli {
 
 // Reads CSV as RFC 4180 describes it, one record at a time, in a buffer that
 // grows only with the longest record: quoted fields with commas, doubled quotes
@@ -57,4 +57,4 @@ private:
     std::vector<std::pair<std::size_t, std::size_t>> spans_;  // cells as offsets in buf_
 };
 
-}  // namespace lanchou::batch
+}  // namespace lanchou::cli

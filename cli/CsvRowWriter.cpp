@@ -3,7 +3,7 @@
 #include <array>
 #include <cstring>
 
-namespace lanchou::batch {
+namespace lanchou::cli {
 namespace {
 
 constexpr std::size_t kFlushAt = 192 * 1024;
@@ -90,4 +90,4 @@ void CsvRowWriter::finish() {
     sink_.flush();
 }
 
-}  // namespace lanchou::batch
+}  // namespace lanchou::cli

@@ -6,7 +6,7 @@
 #include "cli/ByteSink.h"
 #include "cli/RowWriter.h"
 
-namespace lanchou::batch {
+namespace lanchou::cli {
 
 // RFC 4180 CSV: CRLF line ends, a cell quoted only when it holds a comma, a
 // quote or a line break, quotes doubled inside. A first cell that starts
@@ -33,4 +33,4 @@ private:
     bool started_ = false;  // anything written (a mark counts)
 };
 
-}  // namespace lanchou::batch
+}  // namespace lanchou::cli

@@ -1,6 +1,6 @@
 #include "cli/DelimiterDetector.h"
 
-namespace lanchou::batch {
+namespace lanchou::cli {
 
 char DetectDelimiter(std::string_view start) {
     std::size_t i = 0;
@@ -28,4 +28,4 @@ char DetectDelimiter(std::string_view start) {
     return ',';
 }
 
-}  // namespace lanchou::batch
+}  // namespace lanchou::cli

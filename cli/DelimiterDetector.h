@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-namespace lanchou::batch {
+namespace lanchou::cli {
 
 // The separator of a CSV file, told from its header line: whichever of
 // comma, semicolon and TAB stands there most often outside quotes; a comma
@@ -10,4 +10,4 @@ namespace lanchou::batch {
 // passed over; `start` need not hold the whole file, only the header line.
 char DetectDelimiter(std::string_view start);
 
-}  // namespace lanchou::batch
+}  // namespace lanchou::cli

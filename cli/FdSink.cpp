@@ -9,7 +9,7 @@
 #include "cli/BatchError.h"
 #include "cli/Messages.h"
 
-namespace lanchou::batch {
+namespace lanchou::cli {
 
 FdSink::FdSink(const std::string& path) : fd_(-1), owned_(true), name_(path) {
     // No O_CREAT: only something already there is written this way.
@@ -38,4 +38,4 @@ void FdSink::write(const char* data, std::size_t n) {
     }
 }
 
-}  // namespace lanchou::batch
+}  // namespace lanchou::cli

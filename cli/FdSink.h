@@ -4,7 +4,7 @@
 
 #include "cli/ByteSink.h"
 
-namespace lanchou::batch {
+namespace lanchou::cli {
 
 // Writes to a descriptor, e.g. standard output, or to a terminal, FIFO or
 // other device opened by its path: things that are written to, not replaced.
@@ -27,4 +27,4 @@ private:
     std::string name_;
 };
 
-}  // namespace lanchou::batch
+}  // namespace lanchou::cli

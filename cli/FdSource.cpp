@@ -10,7 +10,7 @@
 #include "cli/BatchError.h"
 #include "cli/Messages.h"
 
-namespace lanchou::batch {
+namespace lanchou::cli {
 
 FdSource::FdSource() : fd_(0), owned_(false), name_("standard input") {}
 
@@ -42,4 +42,4 @@ std::size_t FdSource::read(char* buffer, std::size_t n) {
     }
 }
 
-}  // namespace lanchou::batch
+}  // namespace lanchou::cli

@@ -4,7 +4,7 @@
 
 #include "cli/ByteSource.h"
 
-namespace lanchou::batch {
+namespace lanchou::cli {
 
 // Reads a file by its descriptor; opens the file itself when given a path.
 class FdSource : public ByteSource {
@@ -27,4 +27,4 @@ private:
     std::string name_;
 };
 
-}  // namespace lanchou::batch
+}  // namespace lanchou::cli

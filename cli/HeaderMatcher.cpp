@@ -5,7 +5,7 @@
 #include "payroll/PayrollInputs.h"
 #include "payroll/PayrollResults.h"
 
-namespace lanchou::batch {
+namespace lanchou::cli {
 namespace {
 
 // Result captions: the window's row captions 1-7 name the hours or days
@@ -77,9 +77,9 @@ bool SameAsciiNoCase(std::string_view a, std::string_view b) {
 
 int HeaderMatcher::entryNamed(std::string_view heading, bool* byCaption) {
     const std::string_view name = DropUnit(TrimBlanks(heading));
-    for (std::size_t i = 0; i < kInputFields.size(); ++i) {
-        const bool caption = name == kInputFields[i].caption;
-        if (caption || SameAsciiNoCase(name, kInputFields[i].name)) {
+    for (std::size_t i = 0; i < payroll::kInputFields.size(); ++i) {
+        const bool caption = name == payroll::kInputFields[i].caption;
+        if (caption || SameAsciiNoCase(name, payroll::kInputFields[i].name)) {
             if (byCaption) *byCaption = caption;
             return static_cast<int>(i);
         }
@@ -101,15 +101,15 @@ HeaderMatch HeaderMatcher::match(std::span<const std::string_view> header,
         const auto e = static_cast<std::size_t>(entry);
         if (m.columnOf[e] >= 0) {
             throw BatchError(Format(Tr("%s: columns %d and %zu both hold %s (%s)"), where.c_str(),
-                                    m.columnOf[e] + 1, col + 1, kInputFields[e].name,
-                                    kInputFields[e].caption));
+                                    m.columnOf[e] + 1, col + 1, payroll::kInputFields[e].name,
+                                    payroll::kInputFields[e].caption));
         }
         m.columnOf[e] = static_cast<int>(col);
         ++(caption ? m.byCaption : m.byName);
     }
     if (m.byName + m.byCaption == 0) {
         std::string names;
-        for (const auto& f : kInputFields) {
+        for (const auto& f : payroll::kInputFields) {
             if (!names.empty()) names += ", ";
             names += Format("%s (%s)", f.name, f.caption);
         }
@@ -123,8 +123,8 @@ HeaderMatch HeaderMatcher::match(std::span<const std::string_view> header,
 }
 
 std::string_view HeaderMatcher::resultHeading(std::size_t r, HeaderStyle style) {
-    return style == HeaderStyle::Names ? std::string_view(kResultFields[r].name)
+    return style == HeaderStyle::Names ? std::string_view(payroll::kResultFields[r].name)
                                        : kResultCaptions[r];
 }
 
-}  // namespace lanchou::batch
+}  // namespace lanchou::cli

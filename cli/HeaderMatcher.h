@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace lanchou::batch {
+namespace lanchou::cli {
 
 // How the result columns are headed: by field name (GrossPayable) or by
 // caption (应付总额).
@@ -41,4 +41,4 @@ public:
     static std::string_view resultHeading(std::size_t r, HeaderStyle style);
 };
 
-}  // namespace lanchou::batch
+}  // namespace lanchou::cli

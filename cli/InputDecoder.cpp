@@ -7,7 +7,8 @@
 #include "cli/BatchError.h"
 #include "cli/Messages.h"
 
-namespace lanchou::batch {
+namespace lanchou::cli {
+
 bool IsUtf8Name(const std::string& encoding) {
     std::string e;
     for (char c : encoding) {
@@ -143,4 +144,4 @@ std::size_t InputDecoder::readUtf8(char* buffer, std::size_t n) {
     return got;
 }
 
-}  // namespace lanchou::batch
+}  // namespace lanchou::cli

@@ -8,7 +8,7 @@
 #include "cli/RecodingSource.h"
 #include "cli/Utf8Validator.h"
 
-namespace lanchou::batch {
+namespace lanchou::cli {
 
 // Turns the bytes of a text file into UTF-8, finding out their encoding when
 // the user names none: a byte-order mark decides first (UTF-8, UTF-16 LE or
@@ -59,4 +59,4 @@ private:
 // True for "utf-8", "UTF8", "utf_8" and the like.
 bool IsUtf8Name(const std::string& encoding);
 
-}  // namespace lanchou::batch
+}  // namespace lanchou::cli

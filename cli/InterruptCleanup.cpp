@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
-namespace lanchou::batch {
+namespace lanchou::cli {
 namespace {
 
 constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
@@ -79,4 +79,4 @@ void InterruptCleanup::watch(const std::string& path) {
     }
 }
 
-}  // namespace lanchou::batch
+}  // namespace lanchou::cli

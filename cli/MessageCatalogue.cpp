@@ -10,7 +10,7 @@
 
 #include "cli/Messages.h"
 
-namespace lanchou::batch {
+namespace lanchou::cli {
 namespace {
 
 // The first of LC_ALL, LC_MESSAGES, LANG that is set, as POSIX orders them.
@@ -75,4 +75,4 @@ bool MessageCatalogue::chinese() {
     return std::strcmp(Tr("language-of-these-messages"), "zh") == 0;
 }
 
-}  // namespace lanchou::batch
+}  // namespace lanchou::cli

@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace lanchou::batch {
+namespace lanchou::cli {
 
 // Sets the program's messages up in the user's language: Chinese under a zh
 // locale, English otherwise, from the gettext catalogue beside the program
@@ -21,4 +21,4 @@ public:
     static bool chinese();
 };
 
-}  // namespace lanchou::batch
+}  // namespace lanchou::cli

@@ -5,7 +5,7 @@
 #include <cstdarg>
 #include <cstdio>
 
-namespace lanchou::batch {
+namespace lanchou::cli {
 
 const char* Tr(const char* english) { return dgettext(kTextDomain, english); }
 
@@ -25,4 +25,4 @@ std::string Format(const char* format, ...) {
     return text;
 }
 
-}  // namespace lanchou::batch
+}  // namespace lanchou::cli

@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace lanchou::batch {
+namespace lanchou::cli {
 
 // The batch tool speaks one language at a time: its messages are written in
 // English and looked up in the message catalogue of the user's locale.
@@ -18,4 +18,4 @@ std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2))
 // Marks a text for the catalogue where it is translated later.
 #define LANCHOU_N_(text) text
 
-}  // namespace lanchou::batch
+}  // namespace lanchou::cli

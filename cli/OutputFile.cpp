@@ -8,7 +8,7 @@
 #include "cli/BatchError.h"
 #include "cli/Messages.h"
 
-namespace lanchou::batch {
+namespace lanchou::cli {
 namespace {
 
 bool SameRegularFile(const struct stat& a, const struct stat& b) {
@@ -56,4 +56,4 @@ void OutputFile::commit() {
     if (atomic_) atomic_->commit();
 }
 
-}  // namespace lanchou::batch
+}  // namespace lanchou::cli

@@ -7,7 +7,7 @@
 #include "cli/ByteSink.h"
 #include "cli/FdSink.h"
 
-namespace lanchou::batch {
+namespace lanchou::cli {
 
 // Where the results go, chosen before any input is read. A regular file, or
 // a name not taken yet, is replaced whole (AtomicFile); through a symbolic
@@ -30,4 +30,4 @@ private:
     std::unique_ptr<FdSink> stream_;
 };
 
-}  // namespace lanchou::batch
+}  // namespace lanchou::cli

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace lanchou::batch {
+namespace lanchou::cli {
 
 std::size_t PrefixedSource::read(char* buffer, std::size_t n) {
     if (at_ < prefix_.size()) {
@@ -21,4 +21,4 @@ std::size_t PrefixedSource::read(char* buffer, std::size_t n) {
     return got;
 }
 
-}  // namespace lanchou::batch
+}  // namespace lanchou::cli

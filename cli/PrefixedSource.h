@@ -4,7 +4,7 @@
 
 #include "cli/ByteSource.h"
 
-namespace lanchou::batch {
+namespace lanchou::cli {
 
 // Hands out bytes already taken from a source (to look at them first), then
 // the rest of that source.
@@ -23,4 +23,4 @@ private:
     unsigned long long restBytes_ = 0;
 };
 
-}  // namespace lanchou::batch
+}  // namespace lanchou::cli

@@ -2,7 +2,7 @@
 
 #include "cli/Messages.h"
 
-namespace lanchou::batch {
+namespace lanchou::cli {
 
 ProgressLine::ProgressLine(std::FILE* terminal, std::function<double()> share)
     : out_(terminal),
@@ -34,4 +34,4 @@ void ProgressLine::clear() {
     shown_ = false;
 }
 
-}  // namespace lanchou::batch
+}  // namespace lanchou::cli

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <functional>
 
-namespace lanchou::batch {
+namespace lanchou::cli {
 
 // One updating line on a terminal: rows done, rows per second and the share
 // of the input read. It appears only on a terminal and only once the run has
@@ -31,4 +31,4 @@ private:
     bool shown_ = false;
 };
 
-}  // namespace lanchou::batch
+}  // namespace lanchou::cli

@@ -2,7 +2,7 @@
 
 #include <array>
 
-namespace lanchou::batch {
+namespace lanchou::cli {
 namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
@@ -134,4 +134,4 @@ ReadingLoss CheckReading(std::string_view text) {
     return Classify(text, in.rest(), true, point);
 }
 
-}  // namespace lanchou::batch
+}  // namespace lanchou::cli

@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-namespace lanchou::batch {
+namespace lanchou::cli {
 
 // Why the window's lenient reading of an entry (payroll/LeadingNumber) does
 // not use the whole text, in the words a clerk would look for.
@@ -44,4 +44,4 @@ inline bool IsPlainDecimal(std::string_view text) {
 // Tells whether the reading uses all of `text`, and if not, why.
 ReadingLoss CheckReading(std::string_view text);
 
-}  // namespace lanchou::batch
+}  // namespace lanchou::cli

@@ -5,7 +5,7 @@
 #include "cli/BatchError.h"
 #include "cli/Messages.h"
 
-namespace lanchou::batch {
+namespace lanchou::cli {
 
 RecodingSink::RecodingSink(ByteSink& inner, const std::string& encoding)
     : inner_(inner), cd_(::iconv_open(encoding.c_str(), "UTF-8")), encoding_(encoding) {
@@ -55,4 +55,4 @@ void RecodingSink::flush() {
     inner_.write(out, static_cast<std::size_t>(o - out));
 }
 
-}  // namespace lanchou::batch
+}  // namespace lanchou::cli

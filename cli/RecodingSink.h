@@ -6,7 +6,7 @@
 
 #include "cli/ByteSink.h"
 
-namespace lanchou::batch {
+namespace lanchou::cli {
 
 // Turns UTF-8 into another encoding on its way to the inner sink.
 class RecodingSink : public ByteSink {
@@ -27,4 +27,4 @@ private:
     std::string pending_;  // an incomplete UTF-8 character from the last block
 };
 
-}  // namespace lanchou::batch
+}  // namespace lanchou::cli

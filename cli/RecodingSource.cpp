@@ -7,7 +7,7 @@
 #include "cli/BatchError.h"
 #include "cli/Messages.h"
 
-namespace lanchou::batch {
+namespace lanchou::cli {
 
 RecodingSource::RecodingSource(ByteSource& inner, const std::string& encoding,
                                std::string inputName)
@@ -85,4 +85,4 @@ std::size_t RecodingSource::convert(char* buffer, std::size_t n) {
     return static_cast<std::size_t>(out - buffer);
 }
 
-}  // namespace lanchou::batch
+}  // namespace lanchou::cli

@@ -7,7 +7,7 @@
 
 #include "cli/ByteSource.h"
 
-namespace lanchou::batch {
+namespace lanchou::cli {
 
 // Turns text in another encoding (e.g. GBK) into UTF-8 as it is read.
 class RecodingSource : public ByteSource {
@@ -39,4 +39,4 @@ private:
     std::size_t pendingEnd_ = 0;
 };
 
-}  // namespace lanchou::batch
+}  // namespace lanchou::cli

@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-namespace lanchou::batch {
+namespace lanchou::cli {
 
 struct CsvRecord {
     std::vector<std::string_view> cells;  // valid until the next call of next()
@@ -22,4 +22,4 @@ public:
     virtual bool next(CsvRecord& record) = 0;
 };
 
-}  // namespace lanchou::batch
+}  // namespace lanchou::cli

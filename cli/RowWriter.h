@@ -3,7 +3,7 @@
 #include <span>
 #include <string_view>
 
-namespace lanchou::batch {
+namespace lanchou::cli {
 
 // Where the batch run puts its table: one header row, then one row per
 // employee. Cells are UTF-8. A writer may stream (CSV) or gather and write
@@ -17,4 +17,4 @@ public:
     virtual void finish() = 0;
 };
 
-}  // namespace lanchou::batch
+}  // namespace lanchou::cli

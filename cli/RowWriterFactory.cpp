@@ -6,7 +6,7 @@
 #include "cli/XlsRowWriter.h"
 #include "cli/XlsxRowWriter.h"
 
-namespace lanchou::batch {
+namespace lanchou::cli {
 namespace {
 
 bool EndsWithNoCase(std::string_view path, std::string_view ending) {
@@ -51,4 +51,4 @@ std::unique_ptr<RowWriter> CreateRowWriter(std::string_view outputPath, ByteSink
     return std::make_unique<CsvRowWriter>(sink, options.byteOrderMark);
 }
 
-}  // namespace lanchou::batch
+}  // namespace lanchou::cli

@@ -7,7 +7,7 @@
 #include "cli/ByteSink.h"
 #include "cli/RowWriter.h"
 
-namespace lanchou::batch {
+namespace lanchou::cli {
 
 struct OutputOptions {
     bool byteOrderMark = false;  // CSV: start with the UTF-8 mark
@@ -30,4 +30,4 @@ bool IsWorkbookPath(std::string_view outputPath);
 std::unique_ptr<RowWriter> CreateRowWriter(std::string_view outputPath, ByteSink& sink,
                                            const OutputOptions& options);
 
-}  // namespace lanchou::batch
+}  // namespace lanchou::cli

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-namespace lanchou::batch {
+namespace lanchou::cli {
 
 std::size_t Utf8Validator::check(const char* data, std::size_t n) {
     const auto* p = reinterpret_cast<const unsigned char*>(data);
@@ -61,4 +61,4 @@ std::size_t Utf8Validator::check(const char* data, std::size_t n) {
     return need_ < 0 ? 0 : kValid;
 }
 
-}  // namespace lanchou::batch
+}  // namespace lanchou::cli

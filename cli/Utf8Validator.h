@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace lanchou::batch {
+namespace lanchou::cli {
 
 // Checks text for strict UTF-8 as it streams past, block by block: no
 // overlong forms, no surrogates, nothing above U+10FFFF. A character may be
@@ -24,4 +24,4 @@ private:
     std::uint8_t high_ = 0xBF;
 };
 
-}  // namespace lanchou::batch
+}  // namespace lanchou::cli

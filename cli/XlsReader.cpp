@@ -10,7 +10,7 @@
 #include "cli/Messages.h"
 #include "cli/XlsSharedTextCheck.h"
 
-namespace lanchou::batch {
+namespace lanchou::cli {
 
 XlsReader::XlsReader(const std::string& path) : path_(path) {
     {
@@ -93,4 +93,4 @@ bool XlsReader::next(CsvRecord& record) {
     return false;
 }
 
-}  // namespace lanchou::batch
+}  // namespace lanchou::cli

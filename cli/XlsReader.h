@@ -5,7 +5,7 @@
 
 #include "cli/RecordReader.h"
 
-namespace lanchou::batch {
+namespace lanchou::cli {
 
 // The first sheet of an Excel 97-2003 workbook (.xls), read with libfreexl:
 // text cells give their text, number cells the shortest decimal that reads
@@ -32,4 +32,4 @@ private:
     std::vector<std::string> cells_;
 };
 
-}  // namespace lanchou::batch
+}  // namespace lanchou::cli

@@ -4,9 +4,9 @@
 
 #include "cli/BatchError.h"
 #include "cli/Messages.h"
-#include "export/PlainNumber.h"
+#include "xls/PlainNumber.h"
 
-namespace lanchou::batch {
+namespace lanchou::cli {
 
 XlsRowWriter::XlsRowWriter(ByteSink& sink) : sink_(sink) {}
 
@@ -78,4 +78,4 @@ void XlsRowWriter::finish() {
     sink_.flush();
 }
 
-}  // namespace lanchou::batch
+}  // namespace lanchou::cli

@@ -5,9 +5,9 @@
 
 #include "cli/ByteSink.h"
 #include "cli/RowWriter.h"
-#include "export/XlsWorkbook.h"
+#include "xls/XlsWorkbook.h"
 
-namespace lanchou::batch {
+namespace lanchou::cli {
 
 // The table as an Excel 97-2003 workbook of one sheet, which holds 65,536
 // rows; a longer table is refused. Texts that read in full as plain decimals are
@@ -35,4 +35,4 @@ private:
     long dataRows_ = 0;
 };
 
-}  // namespace lanchou::batch
+}  // namespace lanchou::cli

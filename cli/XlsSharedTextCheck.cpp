@@ -7,7 +7,7 @@
 
 #include "cli/CellReference.h"
 
-namespace lanchou::batch {
+namespace lanchou::cli {
 namespace {
 
 std::uint32_t U32(std::string_view s, std::size_t at) {
@@ -206,4 +206,4 @@ std::optional<std::string> XlsSharedTextCheck::firstUnreadableCell(std::string_v
     return std::string("?");
 }
 
-}  // namespace lanchou::batch
+}  // namespace lanchou::cli

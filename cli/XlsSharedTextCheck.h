@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace lanchou::batch {
+namespace lanchou::cli {
 
 // libfreexl cannot read a shared text whose characters run over more than
 // two records (the string table and one continuation, about 8,000 Chinese
@@ -19,4 +19,4 @@ public:
     static std::optional<std::string> firstUnreadableCell(std::string_view file);
 };
 
-}  // namespace lanchou::batch
+}  // namespace lanchou::cli

@@ -12,7 +12,7 @@
 #include "cli/CellReference.h"
 #include "cli/Messages.h"
 
-namespace lanchou::batch {
+namespace lanchou::cli {
 namespace {
 
 void AppendUtf8(std::string& out, unsigned long cp) {
@@ -361,4 +361,4 @@ bool XlsxReader::next(CsvRecord& record) {
     return true;
 }
 
-}  // namespace lanchou::batch
+}  // namespace lanchou::cli

@@ -8,7 +8,7 @@
 #include "cli/RecordReader.h"
 #include "cli/ZipXmlPart.h"
 
-namespace lanchou::batch {
+namespace lanchou::cli {
 
 // The first sheet of an Office Open XML workbook (.xlsx) as records: the
 // sheet found through workbook.xml and its relationships, shared and inline
@@ -77,4 +77,4 @@ private:
     std::string error_;  // set in a callback, thrown after the parser returns
 };
 
-}  // namespace lanchou::batch
+}  // namespace lanchou::cli

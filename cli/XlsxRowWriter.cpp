@@ -12,9 +12,9 @@
 
 #include "cli/BatchError.h"
 #include "cli/Messages.h"
-#include "export/PlainNumber.h"
+#include "xls/PlainNumber.h"
 
-namespace lanchou::batch {
+namespace lanchou::cli {
 namespace {
 
 // Width in character cells as a spreadsheet shows the text: CJK and
@@ -196,4 +196,4 @@ void XlsxRowWriter::finish() {
     sink_.flush();
 }
 
-}  // namespace lanchou::batch
+}  // namespace lanchou::cli

@@ -10,7 +10,7 @@ struct lxw_workbook;
 struct lxw_worksheet;
 struct lxw_format;
 
-namespace lanchou::batch {
+namespace lanchou::cli {
 
 // The table as an Office Open XML workbook (.xlsx), written by libxlsxwriter
 // in its constant-memory mode: rows go out as they come. Plain decimals are
@@ -56,4 +56,4 @@ private:
     std::string text_;  // one cell, NUL-terminated for the library
 };
 
-}  // namespace lanchou::batch
+}  // namespace lanchou::cli

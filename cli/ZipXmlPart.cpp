@@ -7,7 +7,7 @@
 #include "cli/BatchError.h"
 #include "cli/Messages.h"
 
-namespace lanchou::batch {
+namespace lanchou::cli {
 namespace {
 
 // expat gives "namespace\nlocal" for names in a namespace.
@@ -82,4 +82,4 @@ bool ZipXmlPart::more() {
     return !finished_;
 }
 
-}  // namespace lanchou::batch
+}  // namespace lanchou::cli

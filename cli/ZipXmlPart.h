@@ -9,7 +9,7 @@
 typedef struct zip zip_t;
 typedef struct zip_file zip_file_t;
 
-namespace lanchou::batch {
+namespace lanchou::cli {
 
 // What a part's XML says, element by element. Names are local names, without
 // their namespace.
@@ -64,4 +64,4 @@ private:
     bool finished_ = false;
 };
 
-}  // namespace lanchou::batch
+}  // namespace lanchou::cli

@@ -29,7 +29,7 @@
 
 namespace {
 
-using namespace lanchou::batch;
+using namespace lanchou::cli;
 
 constexpr int kAllComputed = 0;
 constexpr int kSomeRowsFailed = 1;

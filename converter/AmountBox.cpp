@@ -4,6 +4,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+namespace lanchou::converter {
+
 AmountBox::AmountBox(QWidget* parent) : QLineEdit(parent) {}
 
 int AmountBox::typedCharacter(const QKeyEvent* event) {
@@ -71,3 +73,5 @@ void AmountBox::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
         emit clicked();
 }
+
+}  // namespace lanchou::converter

@@ -2,6 +2,8 @@
 
 #include <QLineEdit>
 
+namespace lanchou::converter {
+
 // An amount box of the converter. It reports typed characters to its window,
 // which decides whether they go in, and reports clicks.
 class AmountBox : public QLineEdit {
@@ -31,3 +33,5 @@ protected:
 private:
     bool discard_ = false;
 };
+
+}  // namespace lanchou::converter

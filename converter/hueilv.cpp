@@ -9,22 +9,24 @@
 #include <QRadioButton>
 #include <QUrl>
 
-#include "app/AppInfo.h"
-#include "app/CaptionFrame.h"
-#include "app/FittingLabel.h"
-#include "app/ScreenFit.h"
-#include "app/Shell.h"
-#include "app/Twips.h"
-#include "app/WindowRegistry.h"
 #include "converter/AmountBox.h"
 #include "converter/RateTable.h"
-#include "platform/AppMessageBox.h"
 #include "platform/InstanceGuard.h"
 #include "platform/ProgramLauncher.h"
+#include "shell/AppInfo.h"
+#include "shell/AppMessageBox.h"
+#include "shell/CaptionFrame.h"
+#include "shell/FittingLabel.h"
+#include "shell/ScreenFit.h"
+#include "shell/Shell.h"
+#include "shell/Twips.h"
+#include "shell/WindowRegistry.h"
 
-using lanchou::twips;
-using lanchou::twipsRect;
 using lanchou::converter::Direction;
+using lanchou::shell::twips;
+using lanchou::shell::twipsRect;
+
+namespace lanchou::converter {
 
 namespace {
 
@@ -43,7 +45,7 @@ void setTextColour(QWidget* w, QPalette::ColorRole role, const QColor& colour) {
 QLabel* selfSizingLabel(const QString& text, QWidget* parent, int x, int y) {
     auto* label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
-    label->move(twips(x), twips(y));
+    label->move(shell::twips(x), shell::twips(y));
     label->adjustSize();
     return label;
 }
@@ -56,16 +58,16 @@ hueilv::hueilv(QWidget* parent) : QWidget(parent) {
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
                    Qt::CustomizeWindowHint);
-    setFixedSize(lanchou::twipsSize(5820, 1965));
+    setFixedSize(lanchou::shell::twipsSize(5820, 1965));
     setWindowTitle(QStringLiteral("汇率转换"));
-    setWindowIcon(lanchou::Shell::icon());
+    setWindowIcon(lanchou::shell::Shell::icon());
     QFont font(QStringLiteral("宋体"));
     font.setPointSizeF(9);
     setFont(font);
 
-    frame1_ = new lanchou::CaptionFrame(QString(), this);
+    frame1_ = new lanchou::shell::CaptionFrame(QString(), this);
     frame1_->setObjectName(QStringLiteral("Frame1"));
-    frame1_->setGeometry(twipsRect(60, 0, 5715, 1920));
+    frame1_->setGeometry(shell::twipsRect(60, 0, 5715, 1920));
 
     for (int i = 0; i < lanchou::converter::kOptionCount; ++i) {
         auto* option = new QRadioButton(QStringLiteral("Option1"), frame1_);
@@ -74,7 +76,7 @@ hueilv::hueilv(QWidget* parent) : QWidget(parent) {
     }
     for (int i = 0; i < lanchou::converter::kCurrencyCount; ++i)
         option1_[i]->setGeometry(
-            twipsRect(kCurrencyPlaces[i][0], kCurrencyPlaces[i][1], 1095, 255));
+            shell::twipsRect(kCurrencyPlaces[i][0], kCurrencyPlaces[i][1], 1095, 255));
 
     label5_ = selfSizingLabel(u8(lanchou::converter::kRateSource), frame1_, 1080, 0);
     label5_->setObjectName(QStringLiteral("Label5"));
@@ -82,9 +84,9 @@ hueilv::hueilv(QWidget* parent) : QWidget(parent) {
     // Sits on the frame's top line like a caption.
     label5_->setAutoFillBackground(true);
 
-    frame2_ = new lanchou::CaptionFrame(QStringLiteral("选择兑换币种"), frame1_);
+    frame2_ = new lanchou::shell::CaptionFrame(QStringLiteral("选择兑换币种"), frame1_);
     frame2_->setObjectName(QStringLiteral("Frame2"));
-    frame2_->setGeometry(twipsRect(2400, 240, 3255, 1335));
+    frame2_->setGeometry(shell::twipsRect(2400, 240, 3255, 1335));
     // The title takes the frame's text colour; the controls inside get the
     // ordinary one back below.
     setTextColour(frame2_, QPalette::WindowText, QColor(128, 128, 128));
@@ -92,29 +94,29 @@ hueilv::hueilv(QWidget* parent) : QWidget(parent) {
     label1_ = selfSizingLabel(QStringLiteral("汇  率："), frame2_, 395, 650);
     label1_->setObjectName(QStringLiteral("Label1"));
     // Named by its own text for assistive tools, empty while it is empty.
-    label2_ = new lanchou::FittingLabel(QString(), frame2_);
-    label2_->move(twips(1080), twips(645));
+    label2_ = new lanchou::shell::FittingLabel(QString(), frame2_);
+    label2_->move(shell::twips(1080), shell::twips(645));
     label2_->adjustSize();
     label2_->setObjectName(QStringLiteral("Label2"));
     label2_->setAccessibleDescription(QStringLiteral("汇率"));
-    label2_->setMinimumHeight(twips(180));
+    label2_->setMinimumHeight(shell::twips(180));
     setTextColour(label2_, QPalette::WindowText, QColor(192, 0, 0));
 
     option1_[8]->setParent(frame2_);
     option1_[8]->setText(QStringLiteral("人民币："));
-    option1_[8]->setGeometry(twipsRect(120, 260, 1095, 255));
+    option1_[8]->setGeometry(shell::twipsRect(120, 260, 1095, 255));
     option1_[9]->setParent(frame2_);
     option1_[9]->setText(QStringLiteral("外  币："));
-    option1_[9]->setGeometry(twipsRect(120, 990, 1095, 255));
+    option1_[9]->setGeometry(shell::twipsRect(120, 990, 1095, 255));
 
     text1_ = new AmountBox(frame2_);
     text1_->setObjectName(QStringLiteral("Text1"));
-    text1_->setGeometry(twipsRect(1080, 240, 2055, 270));
+    text1_->setGeometry(shell::twipsRect(1080, 240, 2055, 270));
     text1_->setText(QStringLiteral("100"));
     text1_->setAccessibleName(QStringLiteral("人民币"));
     text2_ = new AmountBox(frame2_);
     text2_->setObjectName(QStringLiteral("Text2"));
-    text2_->setGeometry(twipsRect(1080, 960, 2055, 270));
+    text2_->setGeometry(shell::twipsRect(1080, 960, 2055, 270));
     text2_->setAccessibleName(QStringLiteral("外币"));
     for (AmountBox* box : {text1_, text2_}) box->setAlignment(Qt::AlignCenter);
     const QColor ordinaryText = QApplication::palette().color(QPalette::WindowText);
@@ -124,15 +126,15 @@ hueilv::hueilv(QWidget* parent) : QWidget(parent) {
 
     // The maker's credit along the bottom of Frame1, below both columns.
     label4_ = new QLabel(
-        QStringLiteral("岚筹 作者主页：%1").arg(QString::fromUtf8(lanchou::app::kHomePageHost)),
+        QStringLiteral("岚筹 作者主页：%1").arg(QString::fromUtf8(lanchou::shell::kHomePageHost)),
         frame1_);
     label4_->setObjectName(QStringLiteral("Label4"));
     label4_->setTextFormat(Qt::PlainText);
-    label4_->move(twips(120), twips(1605));
+    label4_->move(shell::twips(120), shell::twips(1605));
     label4_->adjustSize();
     label4_->setCursor(Qt::PointingHandCursor);
-    label4_->setToolTip(QString::fromUtf8(lanchou::app::kHomePageUrl));
-    label4_->setAccessibleDescription(QString::fromUtf8(lanchou::app::kHomePageUrl));
+    label4_->setToolTip(QString::fromUtf8(lanchou::shell::kHomePageUrl));
+    label4_->setAccessibleDescription(QString::fromUtf8(lanchou::shell::kHomePageUrl));
     setCreditColour(palette().color(QPalette::ButtonText));
 
     // Each container's option buttons form one group, as on the form.
@@ -164,12 +166,13 @@ hueilv::hueilv(QWidget* parent) : QWidget(parent) {
 }
 
 void hueilv::Form_Load() {
-    if (!isMinimized() && !isMaximized()) lanchou::ScreenFit::apply(this);
+    if (!isMinimized() && !isMaximized()) lanchou::shell::ScreenFit::apply(this);
 
-    if (lanchou::InstanceGuard::anotherCopyRunning())
-        lanchou::AppMessageBox::show(this, QStringLiteral("程序已经运行"), QStringLiteral("提示"),
-                                     lanchou::AppMessageBox::Buttons::Ok,
-                                     lanchou::AppMessageBox::Icon::Information);
+    if (lanchou::platform::InstanceGuard::anotherCopyRunning())
+        lanchou::shell::AppMessageBox::show(this, QStringLiteral("程序已经运行"),
+                                            QStringLiteral("提示"),
+                                            lanchou::shell::AppMessageBox::Buttons::Ok,
+                                            lanchou::shell::AppMessageBox::Icon::Information);
 
     currencies_->setExclusive(false);
     for (int i = 0; i < lanchou::converter::kCurrencyCount; ++i) option1_[i]->setChecked(false);
@@ -183,10 +186,10 @@ void hueilv::Form_Load() {
     text2_->setEnabled(false);
 
     setWindowTitle(QStringLiteral("%1 v%2.%3.%4")
-                       .arg(QString::fromUtf8(lanchou::app::kProductName))
-                       .arg(lanchou::app::kVersionMajor)
-                       .arg(lanchou::app::kVersionMinor)
-                       .arg(lanchou::app::kVersionRevision));
+                       .arg(QString::fromUtf8(lanchou::shell::kProductName))
+                       .arg(lanchou::shell::kVersionMajor)
+                       .arg(lanchou::shell::kVersionMinor)
+                       .arg(lanchou::shell::kVersionRevision));
 }
 
 lanchou::converter::Direction hueilv::selectedDirection() const {
@@ -233,10 +236,10 @@ void hueilv::amountKeyPress(AmountBox* box, int code) {
 
     const int start = box->hasSelectedText() ? box->selectionStart() : box->cursorPosition();
     box->setSelection(start, box->text().size() - start);
-    lanchou::AppMessageBox::show(this,
-                                 QStringLiteral("无需按其他按钮\r\n直接输入小键盘数字即可显示结果"),
-                                 QStringLiteral("提示"), lanchou::AppMessageBox::Buttons::Ok,
-                                 lanchou::AppMessageBox::Icon::Information);
+    lanchou::shell::AppMessageBox::show(
+        this, QStringLiteral("无需按其他按钮\r\n直接输入小键盘数字即可显示结果"),
+        QStringLiteral("提示"), lanchou::shell::AppMessageBox::Buttons::Ok,
+        lanchou::shell::AppMessageBox::Icon::Information);
     selectWholeText(box);
 }
 
@@ -245,8 +248,9 @@ void hueilv::selectWholeText(AmountBox* box) { box->setSelection(0, box->text().
 void hueilv::openHomePage() {
     // Maximised where the desktop lets the opener ask for it; the outcome is
     // not examined.
-    lanchou::ProgramLauncher::instance().open(QUrl(QString::fromUtf8(lanchou::app::kHomePageUrl)),
-                                              lanchou::ProgramLauncher::Show::Maximized);
+    lanchou::platform::ProgramLauncher::instance().open(
+        QUrl(QString::fromUtf8(lanchou::shell::kHomePageUrl)),
+        lanchou::platform::ProgramLauncher::Show::Maximized);
 }
 
 void hueilv::setCreditColour(const QColor& colour) {
@@ -274,13 +278,15 @@ bool hueilv::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void hueilv::closeEvent(QCloseEvent* event) {
-    const auto answer = lanchou::AppMessageBox::show(
+    const auto answer = lanchou::shell::AppMessageBox::show(
         this, QStringLiteral("访问软件作者主页 \r\n\r\n是否访问本软件作者主页选择后退出程序"),
-        QStringLiteral("提示"), lanchou::AppMessageBox::Buttons::YesNo,
-        lanchou::AppMessageBox::Icon::Exclamation);
-    if (answer == lanchou::AppMessageBox::Yes)
+        QStringLiteral("提示"), lanchou::shell::AppMessageBox::Buttons::YesNo,
+        lanchou::shell::AppMessageBox::Icon::Exclamation);
+    if (answer == lanchou::shell::AppMessageBox::Yes)
         openHomePage();
     else
-        lanchou::WindowRegistry::instance().close(lanchou::WindowId::fujia);
+        lanchou::shell::WindowRegistry::instance().close(lanchou::shell::WindowId::fujia);
     event->accept();
 }
+
+}  // namespace lanchou::converter

@@ -5,11 +5,14 @@
 
 #include "converter/ExchangeConverter.h"
 
-class AmountBox;
 class QButtonGroup;
 class QGroupBox;
 class QLabel;
 class QRadioButton;
+
+namespace lanchou::converter {
+
+class AmountBox;
 
 // The currency converter. Option buttons are named "Option1_<index>".
 class hueilv : public QWidget {
@@ -46,3 +49,5 @@ private:
     AmountBox* text1_ = nullptr;
     AmountBox* text2_ = nullptr;
 };
+
+}  // namespace lanchou::converter

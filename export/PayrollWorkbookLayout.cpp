@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace lanchou {
+namespace lanchou::exporting {
 
 const std::array<PayrollWorkbookLayout::Cell, PayrollWorkbookLayout::kCellCount>&
 PayrollWorkbookLayout::cells() {
@@ -71,7 +71,7 @@ PayrollWorkbookLayout::cells() {
 }
 
 std::vector<PayrollWorkbookLayout::FilledCell> PayrollWorkbookLayout::fill(
-    const PayrollInputs& inputs, const PayrollResults& results) {
+    const payroll::PayrollInputs& inputs, const payroll::PayrollResults& results) {
     std::vector<FilledCell> out;
     out.reserve(kCellCount);
     for (const Cell& cell : cells()) {
@@ -81,10 +81,10 @@ std::vector<PayrollWorkbookLayout::FilledCell> PayrollWorkbookLayout::fill(
                 text = cell.fixedText;
                 break;
             case Source::Entry:
-                text = inputs.*kInputFields[std::size_t(cell.control - 1)].member;
+                text = inputs.*payroll::kInputFields[std::size_t(cell.control - 1)].member;
                 break;
             case Source::Result:
-                text = results.*kResultFields[std::size_t(cell.control - 34)].member;
+                text = results.*payroll::kResultFields[std::size_t(cell.control - 34)].member;
                 break;
         }
         out.push_back({&cell, std::move(text)});
@@ -92,4 +92,4 @@ std::vector<PayrollWorkbookLayout::FilledCell> PayrollWorkbookLayout::fill(
     return out;
 }
 
-}  // namespace lanchou
+}  // namespace lanchou::exporting

@@ -7,7 +7,7 @@
 #include "payroll/PayrollInputs.h"
 #include "payroll/PayrollResults.h"
 
-namespace lanchou {
+namespace lanchou::exporting {
 
 // Where the payroll window's texts go in the saved workbook: 57 cells of one
 // sheet, A1 to A25 the fixed item names, B1 to B25 the entries (rows 21 to 25
@@ -37,7 +37,8 @@ public:
     };
 
     // The 57 texts taken from a payroll record, in writing order.
-    static std::vector<FilledCell> fill(const PayrollInputs& inputs, const PayrollResults& results);
+    static std::vector<FilledCell> fill(const payroll::PayrollInputs& inputs,
+                                        const payroll::PayrollResults& results);
 };
 
-}  // namespace lanchou
+}  // namespace lanchou::exporting

@@ -12,18 +12,18 @@
 #include <stdexcept>
 
 #include "export/PayrollWorkbookLayout.h"
-#include "export/SpreadsheetApplication.h"
-#include "platform/AppMessageBox.h"
-#include "platform/FileDialog.h"
+#include "shell/AppMessageBox.h"
+#include "shell/FileDialog.h"
+#include "xls/SpreadsheetApplication.h"
 
-namespace lanchou {
+namespace lanchou::exporting {
 
 namespace {
 
 const char* const kConfirmText = "是否保存更改？";
 const char* const kConfirmTitle = "岚筹 保存数据到中 Excel";
 
-QString reasonFor(const xls::AtomicFileWriter::Result& r) {
+QString reasonFor(const platform::AtomicFileWriter::Result& r) {
     switch (r.error) {
         case EACCES:
         case EPERM:
@@ -62,8 +62,9 @@ void reportFailure(QWidget* parent, const QString& path, const QString& reason) 
     const QString text = path.isEmpty() ? QStringLiteral("保存失败。\n原因：%1").arg(reason)
                                         : QStringLiteral("无法保存文件：\n%1\n原因：%2")
                                               .arg(QDir::toNativeSeparators(path), reason);
-    AppMessageBox::show(parent, text, QString::fromUtf8(kConfirmTitle), AppMessageBox::Buttons::Ok,
-                        AppMessageBox::Icon::Exclamation);
+    shell::AppMessageBox::show(parent, text, QString::fromUtf8(kConfirmTitle),
+                               shell::AppMessageBox::Buttons::Ok,
+                               shell::AppMessageBox::Icon::Exclamation);
 }
 
 // The text a cell takes from its control, read at the moment it is written.
@@ -94,10 +95,11 @@ bool readSource(QWidget* window, const PayrollWorkbookLayout::Cell& cell, QStrin
 }  // namespace
 
 void WorkbookExport::saveClicked(QWidget* payrollWindow) {
-    const auto answer = AppMessageBox::show(
+    const auto answer = shell::AppMessageBox::show(
         payrollWindow, QString::fromUtf8(kConfirmText), QString::fromUtf8(kConfirmTitle),
-        AppMessageBox::Buttons::YesNoCancel, AppMessageBox::Icon::Exclamation, AppMessageBox::Yes);
-    if (answer != AppMessageBox::Yes) return;
+        shell::AppMessageBox::Buttons::YesNoCancel, shell::AppMessageBox::Icon::Exclamation,
+        shell::AppMessageBox::Yes);
+    if (answer != shell::AppMessageBox::Yes) return;
     exportWorkbook(payrollWindow);
 }
 
@@ -134,13 +136,13 @@ QString WorkbookExport::exportWorkbook(QWidget* payrollWindow) {
         return {};
     }
 
-    const QString chosen =
-        FileDialog::getSaveFileName(payrollWindow, QStringLiteral("保存数据"),
-                                    QStringLiteral("Excel Files (*.xls)"), QStringLiteral("xls"));
+    const QString chosen = shell::FileDialog::getSaveFileName(
+        payrollWindow, QStringLiteral("保存数据"), QStringLiteral("Excel Files (*.xls)"),
+        QStringLiteral("xls"));
     if (chosen.isEmpty()) return {};  // cancelled: nothing written, nothing said
     const QString path = withXlsSuffix(chosen);
 
-    xls::AtomicFileWriter::Result result;
+    platform::AtomicFileWriter::Result result;
     try {
         result = app.saveAs(QFile::encodeName(path).toStdString());
     } catch (const std::exception& e) {
@@ -154,4 +156,4 @@ QString WorkbookExport::exportWorkbook(QWidget* payrollWindow) {
     return path;
 }
 
-}  // namespace lanchou
+}  // namespace lanchou::exporting

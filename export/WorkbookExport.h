@@ -4,7 +4,7 @@
 
 class QWidget;
 
-namespace lanchou {
+namespace lanchou::exporting {
 
 // The Save button of the payroll window: asks for confirmation, then writes
 // the window's texts into a workbook the user names.
@@ -23,4 +23,4 @@ public:
     static QString withXlsSuffix(const QString& path);
 };
 
-}  // namespace lanchou
+}  // namespace lanchou::exporting

@@ -31,7 +31,7 @@ namespace {
 using namespace lanchou;
 using Rows = std::vector<std::vector<std::string>>;
 
-class StringSink : public batch::ByteSink {
+class StringSink : public cli::ByteSink {
 public:
     void write(const char* data, std::size_t n) override { text.append(data, n); }
     std::string text;
@@ -66,21 +66,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::ShortReadSource raw(text, control);
 
     StringSink sink;
-    std::optional<batch::RecodingSink> encoded;
-    batch::ByteSink* out = &sink;
+    std::optional<cli::RecodingSink> encoded;
+    cli::ByteSink* out = &sink;
     if (gbk) out = &encoded.emplace(sink, "gbk");
 
     bool allComputed = false;
     long written = 0;
     try {
-        batch::InputDecoder decoded(raw, gbk ? "gbk" : "utf-8", "in.csv");
-        batch::CsvReader reader(decoded, "in.csv");
-        batch::CsvRowWriter writer(*out, !gbk);  // UTF-8 goes out with a mark
-        batch::BatchJob job("in.csv", diagnostics);
+        cli::InputDecoder decoded(raw, gbk ? "gbk" : "utf-8", "in.csv");
+        cli::CsvReader reader(decoded, "in.csv");
+        cli::CsvRowWriter writer(*out, !gbk);  // UTF-8 goes out with a mark
+        cli::BatchJob job("in.csv", diagnostics);
         allComputed = job.run(reader, writer);
         writer.finish();
         written = job.rowsWritten();
-    } catch (const batch::BatchError& e) {
+    } catch (const cli::BatchError& e) {
         const std::string what = e.what();
         const bool explained = !decodable || in.unclosedQuoteLine != 0 || in.rows.empty() ||
                                what.find(" both hold ") != std::string::npos ||
@@ -107,18 +107,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     int byName = 0, byCaption = 0;
     for (std::size_t c = 0; c < width; ++c) {
         bool caption = false;
-        const int e = batch::HeaderMatcher::entryNamed(header[c], &caption);
+        const int e = cli::HeaderMatcher::entryNamed(header[c], &caption);
         if (e < 0) continue;
         FUZZ_CHECK(columnOf[std::size_t(e)] < 0, "two columns for one entry accepted");
         columnOf[std::size_t(e)] = int(c);
         ++(caption ? byCaption : byName);
     }
     FUZZ_CHECK(byName + byCaption > 0, "a header naming no entry accepted");
-    const batch::HeaderStyle style =
-        byName > byCaption ? batch::HeaderStyle::Names : batch::HeaderStyle::Captions;
+    const cli::HeaderStyle style =
+        byName > byCaption ? cli::HeaderStyle::Names : cli::HeaderStyle::Captions;
     std::vector<std::string> wantHeader = header;
     for (std::size_t r = 0; r < 12; ++r)
-        wantHeader.emplace_back(batch::HeaderMatcher::resultHeading(r, style));
+        wantHeader.emplace_back(cli::HeaderMatcher::resultHeading(r, style));
     FUZZ_CHECK(rows[0] == wantHeader, "header differs");
 
     bool everyRow = true;

@@ -63,13 +63,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::string want = "in.csv:" + std::to_string(fuzz::CountLineEnds(utf8) + 1) +
                                  ": the text is not valid gbk";
         fuzz::ShortReadSource raw(text, control);
-        batch::RecodingSource decoded(raw, "gbk", "in.csv");
+        cli::RecodingSource decoded(raw, "gbk", "in.csv");
         try {
-            batch::CsvReader reader(decoded, "in.csv");
-            batch::CsvRecord record;
+            cli::CsvReader reader(decoded, "in.csv");
+            cli::CsvRecord record;
             while (reader.next(record)) {
             }
-        } catch (const batch::BatchError& e) {
+        } catch (const cli::BatchError& e) {
             FUZZ_CHECK(e.what() == want, "%s: got \"%s\", want \"%s\"", Show(text).c_str(),
                        e.what(), want.c_str());
             return 0;
@@ -79,23 +79,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const fuzz::ReferenceCsv want = fuzz::ReferenceCsvRead(utf8);
     fuzz::ShortReadSource raw(text, control);
-    std::unique_ptr<batch::RecodingSource> decoded;
-    batch::ByteSource* source = &raw;
+    std::unique_ptr<cli::RecodingSource> decoded;
+    cli::ByteSource* source = &raw;
     if (gbk) {
-        decoded = std::make_unique<batch::RecodingSource>(raw, "gbk", "in.csv");
+        decoded = std::make_unique<cli::RecodingSource>(raw, "gbk", "in.csv");
         source = decoded.get();
     }
     std::vector<std::vector<std::string>> rows;
     std::vector<long> lines;
     try {
-        batch::CsvReader reader(*source, "in.csv");
-        batch::CsvRecord record;
+        cli::CsvReader reader(*source, "in.csv");
+        cli::CsvRecord record;
         while (reader.next(record)) {
             rows.emplace_back(record.cells.begin(), record.cells.end());
             lines.push_back(record.line);
         }
         FUZZ_CHECK(reader.hadByteOrderMark() == want.byteOrderMark, "%s: mark", Show(utf8).c_str());
-    } catch (const batch::BatchError& e) {
+    } catch (const cli::BatchError& e) {
         const std::string expected =
             "in.csv:" + std::to_string(want.unclosedQuoteLine) + ": a quoted field is never closed";
         FUZZ_CHECK(want.unclosedQuoteLine != 0 && e.what() == expected, "%s: got \"%s\"",

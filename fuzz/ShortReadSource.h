@@ -11,7 +11,7 @@ namespace lanchou::fuzz {
 
 // Hands out a text in reads of random short lengths (from a seed), as a pipe
 // or a slow disk might, so that block ends fall everywhere.
-class ShortReadSource : public batch::ByteSource {
+class ShortReadSource : public cli::ByteSource {
 public:
     ShortReadSource(std::string_view text, std::uint32_t seed) : text_(text), state_(seed | 1) {}
     std::size_t read(char* buffer, std::size_t n) override {

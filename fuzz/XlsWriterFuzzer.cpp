@@ -23,8 +23,8 @@
 #include "FuzzCheck.h"
 #include "XlsReadBack.h"
 #include "XlsReference.h"
-#include "export/PlainNumber.h"
-#include "export/XlsWorkbook.h"
+#include "xls/PlainNumber.h"
+#include "xls/XlsWorkbook.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "payroll/PayrollCalculator.h"
 
-namespace lanchou {
+namespace lanchou::payroll {
 namespace {
 
 using u128 = unsigned __int128;
@@ -234,4 +234,4 @@ std::string FormatAmount(double value) {
     return std::string(buf, n);
 }
 
-}  // namespace lanchou
+}  // namespace lanchou::payroll

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-namespace lanchou {
+namespace lanchou::payroll {
 
 // Room for the longest amount text: "-", 310 integer digits, ".", 2 digits.
 inline constexpr std::size_t kAmountTextCapacity = 320;
@@ -14,4 +14,4 @@ inline constexpr std::size_t kAmountTextCapacity = 320;
 // nothing is written "0.00". A value that is not finite writes nothing.
 std::size_t FormatAmountTo(double value, char* out, double* shown);
 
-}  // namespace lanchou
+}  // namespace lanchou::payroll

@@ -6,7 +6,7 @@
 #include <limits>
 #include <string>
 
-namespace lanchou {
+namespace lanchou::payroll {
 namespace {
 
 // Walks the text as if blanks, tabs and line feeds were not there.
@@ -239,4 +239,4 @@ LeadingNumber ReadLeadingNumber(std::string_view text) {
     return ReadDecimal(in);
 }
 
-}  // namespace lanchou
+}  // namespace lanchou::payroll

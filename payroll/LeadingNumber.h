@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-namespace lanchou {
+namespace lanchou::payroll {
 
 // What the lenient entry reading makes of one text.
 struct LeadingNumber {
@@ -16,4 +16,4 @@ struct LeadingNumber {
 // Anything else reads as 0. A decimal that underflows reads as 0.
 LeadingNumber ReadLeadingNumber(std::string_view text);
 
-}  // namespace lanchou
+}  // namespace lanchou::payroll

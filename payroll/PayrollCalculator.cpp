@@ -6,7 +6,7 @@
 #include "payroll/AmountFormat.h"
 #include "payroll/LeadingNumber.h"
 
-namespace lanchou {
+namespace lanchou::payroll {
 namespace {
 
 constexpr double kHoursPerDay = 8;
@@ -194,4 +194,4 @@ std::optional<CalculationError> CalculatePayroll(const std::array<std::string_vi
     return Calculation(t, out).run();
 }
 
-}  // namespace lanchou
+}  // namespace lanchou::payroll

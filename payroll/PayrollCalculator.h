@@ -9,7 +9,7 @@
 #include "payroll/PayrollInputs.h"
 #include "payroll/PayrollResults.h"
 
-namespace lanchou {
+namespace lanchou::payroll {
 
 // Why a calculation could not be carried out.
 struct CalculationError {
@@ -55,4 +55,4 @@ struct ResultTexts {
 std::optional<CalculationError> CalculatePayroll(const std::array<std::string_view, 21>& texts,
                                                  ResultTexts& out);
 
-}  // namespace lanchou
+}  // namespace lanchou::payroll

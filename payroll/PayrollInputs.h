@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-namespace lanchou {
+namespace lanchou::payroll {
 
 // The 21 entry texts of the payroll window, exactly as the fields hold them.
 struct PayrollInputs {
@@ -63,4 +63,4 @@ inline constexpr std::array<InputField, 21> kInputFields{{
     {&PayrollInputs::WorkingDays, "WorkingDays", "实际工作天数", 21},
 }};
 
-}  // namespace lanchou
+}  // namespace lanchou::payroll

@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-namespace lanchou {
+namespace lanchou::payroll {
 
 // The 12 result texts, as the result fields show them.
 struct PayrollResults {
@@ -43,4 +43,4 @@ inline constexpr std::array<ResultField, 12> kResultFields{{
     {&PayrollResults::NetPay, "NetPay", "实发薪资", 45},
 }};
 
-}  // namespace lanchou
+}  // namespace lanchou::payroll

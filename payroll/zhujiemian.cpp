@@ -13,21 +13,23 @@
 #include <QStatusBar>
 #include <QTimer>
 
-#include "app/AppInfo.h"
-#include "app/CaptionFrame.h"
-#include "app/FittingLabel.h"
-#include "app/ScreenFit.h"
-#include "app/Shell.h"
-#include "app/Twips.h"
-#include "app/WindowId.h"
-#include "app/WindowRegistry.h"
 #include "export/WorkbookExport.h"
 #include "payroll/PayrollCalculator.h"
-#include "platform/AppMessageBox.h"
 #include "platform/Clock.h"
-#include "startup/NoTaskbarEntry.h"
+#include "shell/AppInfo.h"
+#include "shell/AppMessageBox.h"
+#include "shell/CaptionFrame.h"
+#include "shell/FittingLabel.h"
+#include "shell/NoTaskbarEntry.h"
+#include "shell/ScreenFit.h"
+#include "shell/Shell.h"
+#include "shell/Twips.h"
+#include "shell/WindowId.h"
+#include "shell/WindowRegistry.h"
 
-using lanchou::twipsRect;
+using lanchou::shell::twipsRect;
+
+namespace lanchou::payroll {
 
 namespace {
 
@@ -156,7 +158,7 @@ QFont songFont(double pointSize, bool bold) {
     f.setPointSizeF(pointSize);
     f.setBold(bold);
     // The one-glyph face draws U+E7AC in two captions as a blank.
-    return lanchou::Shell::withBlankFallback(f);
+    return lanchou::shell::Shell::withBlankFallback(f);
 }
 
 void paintBackground(QWidget* w, const QColor& background) {
@@ -166,21 +168,21 @@ void paintBackground(QWidget* w, const QColor& background) {
     w->setAutoFillBackground(true);
 }
 
-const lanchou::ResultField* resultFieldFor(int control) {
-    for (const auto& f : lanchou::kResultFields)
+const lanchou::payroll::ResultField* resultFieldFor(int control) {
+    for (const auto& f : lanchou::payroll::kResultFields)
         if (f.control == control) return &f;
     return nullptr;
 }
 
 // Names the entry to fix in words the user sees beside it.
-QString cannotComputeText(const lanchou::CalculationError& error) {
+QString cannotComputeText(const lanchou::payroll::CalculationError& error) {
     QString caption;
-    if (error.entry >= 1 && error.entry <= int(lanchou::kInputFields.size()))
-        caption = u8(lanchou::kInputFields[error.entry - 1].caption);
+    if (error.entry >= 1 && error.entry <= int(lanchou::payroll::kInputFields.size()))
+        caption = u8(lanchou::payroll::kInputFields[error.entry - 1].caption);
 
     QString text = u8(error.message.c_str());
     if (text.isEmpty()) {
-        using Kind = lanchou::CalculationError::Kind;
+        using Kind = lanchou::payroll::CalculationError::Kind;
         switch (error.kind) {
             case Kind::ZeroWorkingDays:
                 text = QStringLiteral("“实际工作天数”为 0，无法算出每小时工资。");
@@ -208,24 +210,24 @@ QString cannotComputeText(const lanchou::CalculationError& error) {
 zhujiemian::zhujiemian(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("zhujiemian"));
     setWindowTitle(QStringLiteral("Form1"));
-    setWindowIcon(lanchou::Shell::icon());
+    setWindowIcon(lanchou::shell::Shell::icon());
     // No border, no title bar, no task-bar entry; only Exit ends the program.
     // An ordinary window, not a tool window, so that the windows it opens
     // are not kept beneath it.
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
-    lanchou::NoTaskbarEntry::apply(this);
-    setFixedSize(lanchou::twipsSize(9210, 10680));
+    lanchou::shell::NoTaskbarEntry::apply(this);
+    setFixedSize(lanchou::shell::twipsSize(9210, 10680));
 
     createControls();
     Form_Load();
-    lanchou::ScreenFit::apply(this);
+    lanchou::shell::ScreenFit::apply(this);
 }
 
 void zhujiemian::createControls() {
     for (const FramePlace& f : kFrames) {
-        auto* frame = new lanchou::CaptionFrame(QString(), this);
+        auto* frame = new lanchou::shell::CaptionFrame(QString(), this);
         frame->setObjectName(QStringLiteral("Frame%1").arg(f.n));
-        frame->setGeometry(twipsRect(f.x, f.y, f.w, f.h));
+        frame->setGeometry(shell::twipsRect(f.x, f.y, f.w, f.h));
         frames_[f.n] = frame;
     }
 
@@ -233,14 +235,14 @@ void zhujiemian::createControls() {
     auto addEntry = [this](const EntryPlace& e) {
         auto* edit = new QLineEdit(frames_[e.frame]);
         edit->setObjectName(QStringLiteral("Text%1").arg(e.n));
-        edit->setGeometry(twipsRect(e.x, e.y, e.w, e.h));
+        edit->setGeometry(shell::twipsRect(e.x, e.y, e.w, e.h));
         texts_[e.n] = edit;
     };
     auto addButton = [this](const ButtonPlace& b) {
         QWidget* owner = b.frame ? static_cast<QWidget*>(frames_[b.frame]) : this;
         auto* button = new QPushButton(u8(b.caption), owner);
         button->setObjectName(QStringLiteral("Command%1").arg(b.n));
-        button->setGeometry(twipsRect(b.x, b.y, b.w, b.h));
+        button->setGeometry(shell::twipsRect(b.x, b.y, b.w, b.h));
         commands_[b.n] = button;
     };
 
@@ -248,14 +250,14 @@ void zhujiemian::createControls() {
         // Results and units must never lose characters at their right edge.
         const bool fitted = l.kind == LabelKind::Result || l.kind == LabelKind::MainResult ||
                             (l.n >= 27 && l.n <= 33);
-        QLabel* label = fitted ? new lanchou::FittingLabel(u8(l.caption), frames_[l.frame])
+        QLabel* label = fitted ? new lanchou::shell::FittingLabel(u8(l.caption), frames_[l.frame])
                                : new QLabel(u8(l.caption), frames_[l.frame]);
         // A unit keeps the height of the captions beside it.
         if (fitted && l.kind == LabelKind::Caption)
-            static_cast<lanchou::FittingLabel*>(label)->setFit(
-                lanchou::FittingLabel::Fit::CondenseFirst);
+            static_cast<lanchou::shell::FittingLabel*>(label)->setFit(
+                lanchou::shell::FittingLabel::Fit::CondenseFirst);
         label->setObjectName(QStringLiteral("Label%1").arg(l.n));
-        label->setGeometry(twipsRect(l.x, l.y, l.w, l.h));
+        label->setGeometry(shell::twipsRect(l.x, l.y, l.w, l.h));
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         label->setTextFormat(Qt::PlainText);
         labels_[l.n] = label;
@@ -274,17 +276,17 @@ void zhujiemian::createControls() {
 
     image1_ = new QLabel(this);
     image1_->setObjectName(QStringLiteral("Image1"));
-    image1_->setGeometry(twipsRect(840, 360, 7350, 1200));
+    image1_->setGeometry(shell::twipsRect(840, 360, 7350, 1200));
     image1_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     statusBar1_ = new QStatusBar(this);
     statusBar1_->setObjectName(QStringLiteral("StatusBar1"));
     statusBar1_->setSizeGripEnabled(false);
-    statusBar1_->setGeometry(twipsRect(0, 10305, 9210, 375));
+    statusBar1_->setGeometry(shell::twipsRect(0, 10305, 9210, 375));
     paintBackground(statusBar1_, QApplication::palette().color(QPalette::Window));
     const QString credit =
         QStringLiteral("制作：%1  交流群：%2")
-            .arg(u8(lanchou::app::kHomePageHost), u8(lanchou::app::kChatGroupNumber));
+            .arg(u8(lanchou::shell::kHomePageHost), u8(lanchou::shell::kChatGroupNumber));
     const QString panelTexts[] = {QStringLiteral("*欢迎使用岚筹*"), credit, QString()};
     const int panelWidths[] = {1800, 0, 2400};  // 0: takes the rest of the bar
     for (int i = 1; i <= 3; ++i) {
@@ -293,7 +295,7 @@ void zhujiemian::createControls() {
         panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         panel->setTextFormat(Qt::PlainText);
         if (panelWidths[i - 1]) {
-            panel->setFixedWidth(lanchou::twips(panelWidths[i - 1]));
+            panel->setFixedWidth(lanchou::shell::twips(panelWidths[i - 1]));
         } else {
             // The credit gives way rather than push the clock off the bar.
             panel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -376,11 +378,11 @@ void zhujiemian::loadBanner() {
     // The file is a picture whatever its extension says; a missing or broken
     // one leaves the area empty.
     QImageReader reader(
-        QDir(lanchou::Shell::programFolder()).filePath(lanchou::app::kBannerPictureFile));
+        QDir(lanchou::shell::Shell::programFolder()).filePath(lanchou::shell::kBannerPictureFile));
     reader.setDecideFormatFromContent(true);
     const QImage banner = reader.read();
     if (!banner.isNull()) image1_->setPixmap(QPixmap::fromImage(banner));
-    image1_->setGeometry(twipsRect(840, 360, 7350, 1200));
+    image1_->setGeometry(shell::twipsRect(840, 360, 7350, 1200));
 }
 
 QString zhujiemian::clockText(const QDateTime& when) {
@@ -391,7 +393,7 @@ QString zhujiemian::clockText(const QDateTime& when) {
 }
 
 void zhujiemian::Timer1_Timer() {
-    const QString text = clockText(lanchou::Clock::now());
+    const QString text = clockText(lanchou::platform::Clock::now());
     // Most ticks find the same second; leaving the label alone spares a repaint.
     if (panels_[3]->text() != text) panels_[3]->setText(text);
 }
@@ -410,17 +412,17 @@ void zhujiemian::closeEvent(QCloseEvent* event) {
 void zhujiemian::Command1_Click() { texts_[21]->setReadOnly(false); }
 
 void zhujiemian::Command2_Click() {
-    lanchou::PayrollInputs inputs;
-    for (const auto& field : lanchou::kInputFields)
+    lanchou::payroll::PayrollInputs inputs;
+    for (const auto& field : lanchou::payroll::kInputFields)
         inputs.*field.member = texts_[field.control]->text().toStdString();
 
-    const lanchou::PayrollOutcome outcome = lanchou::CalculatePayroll(inputs);
+    const lanchou::payroll::PayrollOutcome outcome = lanchou::payroll::CalculatePayroll(inputs);
     if (!outcome.ok()) {
         // Nothing is written and the lock stays as it is, so a working-day
         // count that was just unlocked can be put right at once.
-        lanchou::AppMessageBox::show(this, cannotComputeText(*outcome.error), QString(),
-                                     lanchou::AppMessageBox::Buttons::Ok,
-                                     lanchou::AppMessageBox::Icon::Exclamation);
+        lanchou::shell::AppMessageBox::show(this, cannotComputeText(*outcome.error), QString(),
+                                            lanchou::shell::AppMessageBox::Buttons::Ok,
+                                            lanchou::shell::AppMessageBox::Icon::Exclamation);
         const int entry = outcome.error->entry;
         if (entry >= 1 && entry <= 21) {
             texts_[entry]->setFocus();
@@ -435,13 +437,13 @@ void zhujiemian::Command2_Click() {
 }
 
 void zhujiemian::Command3_Click() {
-    lanchou::WindowRegistry::instance().show(lanchou::WindowId::fujia);
+    lanchou::shell::WindowRegistry::instance().show(lanchou::shell::WindowId::fujia);
 }
 
-void zhujiemian::Command4_Click() { lanchou::WorkbookExport::saveClicked(this); }
+void zhujiemian::Command4_Click() { lanchou::exporting::WorkbookExport::saveClicked(this); }
 
 void zhujiemian::Command5_Click() {
-    lanchou::WindowRegistry::instance().show(lanchou::WindowId::frmAbout);
+    lanchou::shell::WindowRegistry::instance().show(lanchou::shell::WindowId::frmAbout);
 }
 
 void zhujiemian::Command6_Click() {
@@ -453,5 +455,8 @@ void zhujiemian::Command7_Click() {
     // Queued so that the windows go once this click has been delivered,
     // not while the button that was clicked is still on the stack.
     QMetaObject::invokeMethod(
-        qApp, [] { lanchou::WindowRegistry::instance().endProgram(); }, Qt::QueuedConnection);
+        qApp, [] { lanchou::shell::WindowRegistry::instance().endProgram(); },
+        Qt::QueuedConnection);
 }
+
+}  // namespace lanchou::payroll

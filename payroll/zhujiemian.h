@@ -13,6 +13,8 @@ class QPushButton;
 class QStatusBar;
 class QTimer;
 
+namespace lanchou::payroll {
+
 // The payroll window: 21 entries, 12 results, the main window. Other parts
 // of the program find its controls by object name (Text1..Text21,
 // Label1..Label45, Command1..Command7), never through this header.
@@ -53,3 +55,5 @@ private:
     std::array<QLabel*, 4> panels_{};  // panels 1..3 of the status bar
     QTimer* timer1_ = nullptr;
 };
+
+}  // namespace lanchou::payroll

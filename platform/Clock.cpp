@@ -1,6 +1,6 @@
 #include "platform/Clock.h"
 
-namespace lanchou {
+namespace lanchou::platform {
 
 namespace {
 QDateTime& fixed() {
@@ -12,4 +12,4 @@ QDateTime& fixed() {
 QDateTime Clock::now() { return fixed().isValid() ? fixed() : QDateTime::currentDateTime(); }
 void Clock::setFixedNow(const QDateTime& when) { fixed() = when; }
 
-}  // namespace lanchou
+}  // namespace lanchou::platform

@@ -2,7 +2,7 @@
 
 #include <QDateTime>
 
-namespace lanchou {
+namespace lanchou::platform {
 
 // "Now" for the program; tests fix it.
 class Clock {
@@ -11,4 +11,4 @@ public:
     static void setFixedNow(const QDateTime& when);  // an invalid time restores the real clock
 };
 
-}  // namespace lanchou
+}  // namespace lanchou::platform

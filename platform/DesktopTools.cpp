@@ -2,7 +2,7 @@
 
 #include "platform/ProgramLauncher.h"
 
-namespace lanchou {
+namespace lanchou::platform {
 
 // Which calculator there is differs by OS; starting it does not.
 DesktopTools::Result DesktopTools::startCalculator(ProgramLauncher::WhenFailed whenFailed) {
@@ -15,4 +15,4 @@ DesktopTools::Result DesktopTools::startCalculator(ProgramLauncher::WhenFailed w
                : Result::StartFailed;
 }
 
-}  // namespace lanchou
+}  // namespace lanchou::platform

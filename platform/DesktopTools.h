@@ -5,7 +5,7 @@
 
 #include "platform/ProgramLauncher.h"
 
-namespace lanchou {
+namespace lanchou::platform {
 
 // The desktop's own calculator and text editor. Both are started through
 // ProgramLauncher and never waited for; one implementation file per OS.
@@ -39,4 +39,4 @@ public:
     static QStringList textEditorCandidates();
 };
 
-}  // namespace lanchou
+}  // namespace lanchou::platform

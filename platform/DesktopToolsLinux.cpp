@@ -7,7 +7,7 @@
 #include "platform/DesktopTools.h"
 #include "platform/ProgramLauncher.h"
 
-namespace lanchou {
+namespace lanchou::platform {
 
 namespace {
 
@@ -88,4 +88,4 @@ DesktopTools::Result DesktopTools::openTextFile(const QString& fileName,
                : Result::StartFailed;
 }
 
-}  // namespace lanchou
+}  // namespace lanchou::platform

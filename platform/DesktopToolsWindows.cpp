@@ -5,7 +5,7 @@
 #include "platform/DesktopTools.h"
 #include "platform/ProgramLauncher.h"
 
-namespace lanchou {
+namespace lanchou::platform {
 
 namespace {
 const QString kCalculator = QStringLiteral("C:\\Windows\\system32\\calc.exe");
@@ -35,4 +35,4 @@ DesktopTools::Result DesktopTools::openTextFile(const QString& fileName,
                : Result::StartFailed;
 }
 
-}  // namespace lanchou
+}  // namespace lanchou::platform

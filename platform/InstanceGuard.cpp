@@ -5,7 +5,7 @@
 #include <QStandardPaths>
 #include <memory>
 
-namespace lanchou {
+namespace lanchou::platform {
 
 namespace {
 
@@ -48,4 +48,4 @@ bool InstanceGuard::acquire() { return tryTake(); }
 
 bool InstanceGuard::anotherCopyRunning() { return !tryTake(); }
 
-}  // namespace lanchou
+}  // namespace lanchou::platform

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace lanchou {
+namespace lanchou::platform {
 
 // Tells whether another copy of the program is running. The first copy holds
 // a lock file in the user's runtime (or temporary) folder for as long as it
@@ -21,4 +21,4 @@ public:
     static void setLockPath(const QString& path);
 };
 
-}  // namespace lanchou
+}  // namespace lanchou::platform

@@ -3,7 +3,7 @@
 
 #include "platform/OrdinaryFile.h"
 
-namespace lanchou {
+namespace lanchou::platform {
 
 // Hidden means a name that starts with a dot; there are no system files.
 bool isOrdinaryFile(const std::string& path) {
@@ -15,4 +15,4 @@ bool isOrdinaryFile(const std::string& path) {
     return std::filesystem::is_regular_file(p, error);
 }
 
-}  // namespace lanchou
+}  // namespace lanchou::platform

@@ -1,6 +1,6 @@
 #include "platform/ProgramLauncher.h"
 
-namespace lanchou {
+namespace lanchou::platform {
 
 namespace {
 ProgramLauncher*& current() {
@@ -16,4 +16,4 @@ ProgramLauncher& ProgramLauncher::instance() {
 
 void ProgramLauncher::setInstance(ProgramLauncher* launcher) { current() = launcher; }
 
-}  // namespace lanchou
+}  // namespace lanchou::platform

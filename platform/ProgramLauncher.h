@@ -5,7 +5,7 @@
 #include <QUrl>
 #include <functional>
 
-namespace lanchou {
+namespace lanchou::platform {
 
 // Starting other programs and opening addresses, without waiting for them.
 // Tests install a recording fake with setInstance().
@@ -42,4 +42,4 @@ public:
     static int running();
 };
 
-}  // namespace lanchou
+}  // namespace lanchou::platform

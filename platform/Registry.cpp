@@ -1,6 +1,6 @@
 #include "platform/Registry.h"
 
-namespace lanchou {
+namespace lanchou::platform {
 
 namespace {
 Registry*& current() {
@@ -16,4 +16,4 @@ Registry& Registry::instance() {
 
 void Registry::setInstance(Registry* registry) { current() = registry; }
 
-}  // namespace lanchou
+}  // namespace lanchou::platform

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace lanchou {
+namespace lanchou::platform {
 
 // A small stand-in for the three advapi32 registry calls the about box uses,
 // kept free of <windows.h> so the lookup logic builds and is tested anywhere.
@@ -83,4 +83,4 @@ public:
     std::string fromAnsi(std::string_view ansi) const override;
 };
 
-}  // namespace lanchou
+}  // namespace lanchou::platform

@@ -1,6 +1,6 @@
 #include "platform/Registry.h"
 
-namespace lanchou {
+namespace lanchou::platform {
 
 // Linux has no registry: no key exists, so nothing is ever opened or read.
 reg::Status SystemRegistry::openKey(reg::RootKey, const std::string&, std::uint32_t, std::uint32_t,
@@ -21,4 +21,4 @@ reg::Status SystemRegistry::closeKey(reg::KeyHandle) { return reg::kErrorSuccess
 std::string SystemRegistry::toAnsi(std::string_view utf8) const { return std::string(utf8); }
 std::string SystemRegistry::fromAnsi(std::string_view ansi) const { return std::string(ansi); }
 
-}  // namespace lanchou
+}  // namespace lanchou::platform

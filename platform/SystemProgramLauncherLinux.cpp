@@ -7,7 +7,7 @@
 #include "platform/ProgramLauncher.h"
 #include "platform/WindowMinimizer.h"
 
-namespace lanchou {
+namespace lanchou::platform {
 
 namespace {
 
@@ -75,4 +75,4 @@ bool SystemProgramLauncher::open(const QUrl& url, Show, WhenFailed whenFailed) {
                          std::move(whenFailed)) > 0;
 }
 
-}  // namespace lanchou
+}  // namespace lanchou::platform

@@ -8,7 +8,7 @@
 
 #include "platform/ProgramLauncher.h"
 
-namespace lanchou {
+namespace lanchou::platform {
 
 int SystemProgramLauncher::running() { return 0; }
 
@@ -44,4 +44,4 @@ bool SystemProgramLauncher::open(const QUrl& url, Show show, WhenFailed) {
     return result > 32;
 }
 
-}  // namespace lanchou
+}  // namespace lanchou::platform

@@ -4,7 +4,7 @@
 
 class QTimer;
 
-namespace lanchou {
+namespace lanchou::platform {
 
 // Asks the window manager to minimise the first window that a started
 // program shows, once it is on screen. On X11 that is the ICCCM request any
@@ -25,4 +25,4 @@ private:
     QTimer* timer_;
 };
 
-}  // namespace lanchou
+}  // namespace lanchou::platform

@@ -12,7 +12,7 @@
 #include <vector>
 #endif
 
-namespace lanchou {
+namespace lanchou::platform {
 
 namespace {
 
@@ -130,4 +130,4 @@ void WindowMinimizer::look() {
     }
 }
 
-}  // namespace lanchou
+}  // namespace lanchou::platform

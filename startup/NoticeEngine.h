@@ -5,7 +5,7 @@
 class QObject;
 class QWidget;
 
-namespace lanchou {
+namespace lanchou::startup {
 
 // The web engine side of the update-notice window. It lives in a plug-in of
 // its own, loaded once the splash is on screen, so that the program starts
@@ -23,7 +23,7 @@ public:
     virtual QObject* openNotice(QWidget* view, bool online) = 0;
 };
 
-}  // namespace lanchou
+}  // namespace lanchou::startup
 
 #define LanchouNoticeEngine_iid "lanchou.NoticeEngine/1"
-Q_DECLARE_INTERFACE(lanchou::NoticeEngine, LanchouNoticeEngine_iid)
+Q_DECLARE_INTERFACE(lanchou::startup::NoticeEngine, LanchouNoticeEngine_iid)

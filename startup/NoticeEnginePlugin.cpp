@@ -9,7 +9,7 @@
 #include "startup/NoticePage.h"
 #include "startup/WebEnginePolicy.h"
 
-namespace lanchou {
+namespace lanchou::startup {
 
 namespace {
 
@@ -69,4 +69,4 @@ QObject* NoticeEnginePlugin::openNotice(QWidget* view, bool online) {
     return page;
 }
 
-}  // namespace lanchou
+}  // namespace lanchou::startup

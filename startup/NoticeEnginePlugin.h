@@ -7,13 +7,13 @@
 
 class QWebEngineProfile;
 
-namespace lanchou {
+namespace lanchou::startup {
 
 // The notice's web engine as a plug-in: Qt WebEngine is loaded only with it.
 class NoticeEnginePlugin : public QObject, public NoticeEngine {
     Q_OBJECT
     Q_PLUGIN_METADATA(IID LanchouNoticeEngine_iid)
-    Q_INTERFACES(lanchou::NoticeEngine)
+    Q_INTERFACES(lanchou::startup::NoticeEngine)
 
 public:
     void start() override;
@@ -30,4 +30,4 @@ private:
     bool online_ = false;
 };
 
-}  // namespace lanchou
+}  // namespace lanchou::startup

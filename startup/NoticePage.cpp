@@ -5,7 +5,7 @@
 #include "startup/NoticeAddress.h"
 #include "startup/WebEnginePolicy.h"
 
-namespace lanchou {
+namespace lanchou::startup {
 
 NoticePage::NoticePage(QWebEngineProfile* profile, QObject* parent)
     : QWebEnginePage(profile, parent) {
@@ -46,4 +46,4 @@ bool NoticePage::javaScriptPrompt(const QUrl&, const QString&, const QString&, Q
     return false;
 }
 
-}  // namespace lanchou
+}  // namespace lanchou::startup

@@ -2,7 +2,7 @@
 
 #include <QWebEnginePage>
 
-namespace lanchou {
+namespace lanchou::startup {
 
 // The page of the update-notice window. It shows our notice over https, or
 // the notice bundled with the program when it may not go online or the
@@ -31,4 +31,4 @@ private:
     bool online_ = false;
 };
 
-}  // namespace lanchou
+}  // namespace lanchou::startup

@@ -6,30 +6,31 @@
 #include <utility>
 #include <vector>
 
-namespace lanchou {
+namespace lanchou::startup {
 
 namespace {
 
 // Closes an opened key however GetKeyValue is left.
 class OpenKey {
 public:
-    explicit OpenKey(Registry& registry) : registry_(registry) {}
+    explicit OpenKey(platform::Registry& registry) : registry_(registry) {}
     ~OpenKey() {
         if (open_) registry_.closeKey(handle_);
     }
     OpenKey(const OpenKey&) = delete;
     OpenKey& operator=(const OpenKey&) = delete;
 
-    reg::Status open(reg::RootKey root, const std::string& path, std::uint32_t access) {
-        const reg::Status status = registry_.openKey(root, path, 0, access, handle_);
-        open_ = status == reg::kErrorSuccess;
+    platform::reg::Status open(platform::reg::RootKey root, const std::string& path,
+                               std::uint32_t access) {
+        const platform::reg::Status status = registry_.openKey(root, path, 0, access, handle_);
+        open_ = status == platform::reg::kErrorSuccess;
         return status;
     }
-    reg::KeyHandle handle() const { return handle_; }
+    platform::reg::KeyHandle handle() const { return handle_; }
 
 private:
-    Registry& registry_;
-    reg::KeyHandle handle_ = 0;
+    platform::Registry& registry_;
+    platform::reg::KeyHandle handle_ = 0;
     bool open_ = false;
 };
 
@@ -56,27 +57,28 @@ std::string hexToDecimal(const std::string& digits) {
 
 }  // namespace
 
-SysInfo::SysInfo(Registry& registry, FileTest isOrdinaryFile, Starter start, Notifier showMessage)
+SysInfo::SysInfo(platform::Registry& registry, FileTest isOrdinaryFile, Starter start,
+                 Notifier showMessage)
     : registry_(registry),
       isOrdinaryFile_(std::move(isOrdinaryFile)),
       start_(std::move(start)),
       showMessage_(std::move(showMessage)) {}
 
-bool SysInfo::GetKeyValue(reg::RootKey keyRoot, const std::string& keyName,
+bool SysInfo::GetKeyValue(platform::reg::RootKey keyRoot, const std::string& keyName,
                           const std::string& subKeyRef, std::string& keyVal) const {
     OpenKey key(registry_);
-    if (key.open(keyRoot, registry_.toAnsi(keyName), kOpenAccess) != reg::kErrorSuccess) {
+    if (key.open(keyRoot, registry_.toAnsi(keyName), kOpenAccess) != platform::reg::kErrorSuccess) {
         keyVal.clear();
         return false;
     }
 
     std::vector<unsigned char> buffer(kBufferSize, '\0');
     std::uint32_t size = kBufferSize;
-    std::uint32_t type = reg::kRegNone;
-    const reg::Status status =
+    std::uint32_t type = platform::reg::kRegNone;
+    const platform::reg::Status status =
         registry_.queryValue(key.handle(), registry_.toAnsi(subKeyRef), type, buffer.data(), size);
     // A value too long for the buffer fails here as "more data".
-    if (status != reg::kErrorSuccess || size > kBufferSize) {
+    if (status != platform::reg::kErrorSuccess || size > kBufferSize) {
         keyVal.clear();
         return false;
     }
@@ -86,10 +88,10 @@ bool SysInfo::GetKeyValue(reg::RootKey keyRoot, const std::string& keyName,
     if (data.back() == '\0') data.remove_suffix(1);
 
     switch (type) {
-        case reg::kRegSz:
+        case platform::reg::kRegSz:
             keyVal = registry_.fromAnsi(data);
             break;
-        case reg::kRegDword: {
+        case platform::reg::kRegDword: {
             // Little-endian bytes, most significant first.
             static constexpr char kHex[] = "0123456789ABCDEF";
             std::string digits = keyVal;
@@ -111,8 +113,9 @@ bool SysInfo::GetKeyValue(reg::RootKey keyRoot, const std::string& keyName,
 void SysInfo::StartSysInfo() const {
     std::string sysInfoPath;
     try {
-        if (!GetKeyValue(reg::kHkeyLocalMachine, kPathKey, kPathValue, sysInfoPath)) {
-            if (!GetKeyValue(reg::kHkeyLocalMachine, kFolderKey, kFolderValue, sysInfoPath)) {
+        if (!GetKeyValue(platform::reg::kHkeyLocalMachine, kPathKey, kPathValue, sysInfoPath)) {
+            if (!GetKeyValue(platform::reg::kHkeyLocalMachine, kFolderKey, kFolderValue,
+                             sysInfoPath)) {
                 showMessage_(kUnavailable);
                 return;
             }
@@ -130,4 +133,4 @@ void SysInfo::StartSysInfo() const {
     showMessage_(kUnavailable);
 }
 
-}  // namespace lanchou
+}  // namespace lanchou::startup

@@ -6,7 +6,7 @@
 
 #include "platform/Registry.h"
 
-namespace lanchou {
+namespace lanchou::startup {
 
 // Finds the system information tool through the registry and starts it, or
 // tells the user it is not available. The about box supplies the seams; the
@@ -31,22 +31,23 @@ public:
     using Starter = std::function<bool(const std::string& program)>;
     using Notifier = std::function<void(const std::string& text)>;
 
-    SysInfo(Registry& registry, FileTest isOrdinaryFile, Starter start, Notifier showMessage);
+    SysInfo(platform::Registry& registry, FileTest isOrdinaryFile, Starter start,
+            Notifier showMessage);
 
     // Reads one value as text. False (with keyVal emptied) when the key cannot
     // be opened or the value cannot be read. Throws std::runtime_error when the
     // value's data are empty or a number cannot be read from them.
-    bool GetKeyValue(reg::RootKey keyRoot, const std::string& keyName, const std::string& subKeyRef,
-                     std::string& keyVal) const;
+    bool GetKeyValue(platform::reg::RootKey keyRoot, const std::string& keyName,
+                     const std::string& subKeyRef, std::string& keyVal) const;
 
     // Starts the tool, or shows kUnavailable through the notifier.
     void StartSysInfo() const;
 
 private:
-    Registry& registry_;
+    platform::Registry& registry_;
     FileTest isOrdinaryFile_;
     Starter start_;
     Notifier showMessage_;
 };
 
-}  // namespace lanchou
+}  // namespace lanchou::startup

@@ -5,7 +5,7 @@
 #include <sstream>
 #include <vector>
 
-namespace lanchou {
+namespace lanchou::startup {
 
 namespace {
 
@@ -65,4 +65,4 @@ bool WebEnginePolicy::mayLoad(std::string_view scheme, bool online) {
     return online && s == "https";
 }
 
-}  // namespace lanchou
+}  // namespace lanchou::startup

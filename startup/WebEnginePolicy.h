@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace lanchou {
+namespace lanchou::startup {
 
 // Decides how the embedded web engine may run. Chromium refuses to start as
 // root with its sandbox on and takes the whole process down, so for root the
@@ -37,4 +37,4 @@ private:
     std::string chromiumFlags_;
 };
 
-}  // namespace lanchou
+}  // namespace lanchou::startup

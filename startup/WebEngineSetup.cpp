@@ -20,7 +20,7 @@ Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext* context);
 Q_GUI_EXPORT QOpenGLContext* qt_gl_global_share_context();
 QT_END_NAMESPACE
 
-namespace lanchou {
+namespace lanchou::startup {
 
 namespace {
 
@@ -144,4 +144,4 @@ void WebEngineSetup::warmUp() {
     if (NoticeEngine* e = engine()) e->start();
 }
 
-}  // namespace lanchou
+}  // namespace lanchou::startup

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace lanchou {
+namespace lanchou::startup {
 
 class NoticeEngine;
 
@@ -30,4 +30,4 @@ public:
     static void setPluginFolder(const QString& folder);
 };
 
-}  // namespace lanchou
+}  // namespace lanchou::startup

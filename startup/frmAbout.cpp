@@ -7,20 +7,22 @@
 #include <QPushButton>
 #include <string>
 
-#include "app/AppInfo.h"
-#include "app/ScreenFit.h"
-#include "app/Shell.h"
-#include "app/Twips.h"
-#include "platform/AppMessageBox.h"
 #include "platform/OrdinaryFile.h"
 #include "platform/ProgramLauncher.h"
 #include "platform/Registry.h"
-#include "startup/CompactLabel.h"
-#include "startup/NoTaskbarEntry.h"
+#include "shell/AppInfo.h"
+#include "shell/AppMessageBox.h"
+#include "shell/CompactLabel.h"
+#include "shell/NoTaskbarEntry.h"
+#include "shell/ScreenFit.h"
+#include "shell/Shell.h"
+#include "shell/Twips.h"
 #include "startup/SysInfo.h"
 
-using lanchou::twips;
-using lanchou::twipsRect;
+using lanchou::shell::twips;
+using lanchou::shell::twipsRect;
+
+namespace lanchou::startup {
 
 namespace {
 
@@ -28,7 +30,7 @@ QString blanks(int n) { return QString(n, QLatin1Char(' ')); }
 
 QLabel* makeLabel(QWidget* parent, const char* name, const QRect& rect, const QString& text,
                   bool blackText) {
-    auto* label = new CompactLabel(text, parent);
+    auto* label = new shell::CompactLabel(text, parent);
     label->setObjectName(QLatin1String(name));
     label->setGeometry(rect);
     if (blackText) {
@@ -45,7 +47,8 @@ QFrame* makeLine(QWidget* parent, const char* name, int x1, int x2, int y, int w
     auto* line = new QFrame(parent);
     line->setObjectName(QLatin1String(name));
     line->setFrameShape(QFrame::NoFrame);
-    line->setGeometry(twips(x1), twips(y), twips(x2) - twips(x1), widthPx);
+    line->setGeometry(shell::twips(x1), shell::twips(y), shell::twips(x2) - shell::twips(x1),
+                      widthPx);
     QPalette p = line->palette();
     p.setColor(QPalette::Window, colour);
     line->setPalette(p);
@@ -64,43 +67,43 @@ frmAbout::frmAbout(QWidget* parent) : QDialog(parent) {
     // The marker goes on the native window, so make that now: Qt sends no
     // WinIdChange when it first creates one.
     winId();
-    lanchou::NoTaskbarEntry::apply(this);
-    setFixedSize(lanchou::twipsSize(5730, 3555));
+    lanchou::shell::NoTaskbarEntry::apply(this);
+    setFixedSize(lanchou::shell::twipsSize(5730, 3555));
     setSizeGripEnabled(false);
     setWindowTitle(QStringLiteral("关于我的应用程序"));
-    setWindowIcon(lanchou::Shell::icon());
+    setWindowIcon(lanchou::shell::Shell::icon());
     setFont(QFont(QStringLiteral("宋体"), 9));
 
     // The picture box sizes itself to the icon, drawn at the usual icon size.
     picIcon_ = new QLabel(this);
     picIcon_->setObjectName(QStringLiteral("picIcon"));
-    picIcon_->setPixmap(lanchou::Shell::icon().pixmap(32, 32));
-    picIcon_->move(twips(240), twips(240));
+    picIcon_->setPixmap(lanchou::shell::Shell::icon().pixmap(32, 32));
+    picIcon_->move(shell::twips(240), shell::twips(240));
     picIcon_->resize(picIcon_->sizeHint());
     picIcon_->setAccessibleName(QStringLiteral("程序图标"));
 
-    lblTitle_ = makeLabel(this, "lblTitle", twipsRect(1050, 240, 3885, 480),
+    lblTitle_ = makeLabel(this, "lblTitle", shell::twipsRect(1050, 240, 3885, 480),
                           QStringLiteral("应用程序标题"), true);
-    lblVersion_ = makeLabel(this, "lblVersion", twipsRect(1050, 780, 3885, 225),
+    lblVersion_ = makeLabel(this, "lblVersion", shell::twipsRect(1050, 780, 3885, 225),
                             QStringLiteral("版本"), false);
-    lblDescription_ = makeLabel(this, "lblDescription", twipsRect(1080, 1125, 3885, 1170),
+    lblDescription_ = makeLabel(this, "lblDescription", shell::twipsRect(1080, 1125, 3885, 1170),
                                 descriptionText(), true);
 
     // An etched rule: grey above, white below.
     line1_[1] = makeLine(this, "Line1_1", 90, 5654, 2445, 1, QColor(128, 128, 128));
     line1_[0] = makeLine(this, "Line1_0", 105, 5654, 2460, 2, QColor(255, 255, 255));
 
-    lblDisclaimer_ =
-        makeLabel(this, "lblDisclaimer", twipsRect(240, 2520, 3630, 1065), disclaimerText(), true);
+    lblDisclaimer_ = makeLabel(this, "lblDisclaimer", shell::twipsRect(240, 2520, 3630, 1065),
+                               disclaimerText(), true);
 
     cmdOK_ = new QPushButton(QStringLiteral("确定"), this);
     cmdOK_->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK_->setGeometry(twipsRect(4125, 2625, 1500, 345));
+    cmdOK_->setGeometry(shell::twipsRect(4125, 2625, 1500, 345));
     cmdOK_->setDefault(true);
 
     cmdSysInfo_ = new QPushButton(QStringLiteral("系统信息(&S)..."), this);
     cmdSysInfo_->setObjectName(QStringLiteral("cmdSysInfo"));
-    cmdSysInfo_->setGeometry(twipsRect(4140, 3075, 1485, 345));
+    cmdSysInfo_->setGeometry(shell::twipsRect(4140, 3075, 1485, 345));
 
     setTabOrder(cmdOK_, cmdSysInfo_);
 
@@ -110,17 +113,17 @@ frmAbout::frmAbout(QWidget* parent) : QDialog(parent) {
 
     Form_Load();
 
-    lanchou::ScreenFit::apply(this);
+    lanchou::shell::ScreenFit::apply(this);
     cmdOK_->setFocus();
 }
 
 void frmAbout::Form_Load() {
-    const QString title = QString::fromUtf8(lanchou::app::kAppTitle);
+    const QString title = QString::fromUtf8(lanchou::shell::kAppTitle);
     setWindowTitle(QStringLiteral("关于 ") + title);
     lblVersion_->setText(QStringLiteral("版本 %1.%2.%3")
-                             .arg(lanchou::app::kVersionMajor)
-                             .arg(lanchou::app::kVersionMinor)
-                             .arg(lanchou::app::kVersionRevision));
+                             .arg(lanchou::shell::kVersionMajor)
+                             .arg(lanchou::shell::kVersionMinor)
+                             .arg(lanchou::shell::kVersionRevision));
     lblTitle_->setText(title);
 }
 
@@ -130,9 +133,9 @@ QString frmAbout::descriptionText() {
                "本程序用于计算个人月结薪资之用，欢迎各位在使用的过程中发现问题请和建议请"
                "及时反馈，我们会在第一时间更正，今后我们将不断完善版本谢谢") +
            blanks(40) + QStringLiteral("更多信息详见QQ群：") +
-           QString::fromUtf8(lanchou::app::kChatGroupNumber) + blanks(31) +
+           QString::fromUtf8(lanchou::shell::kChatGroupNumber) + blanks(31) +
            QStringLiteral("曜川技术联盟") + blanks(3) +
-           QString::fromUtf8(lanchou::app::kHomePageHost);
+           QString::fromUtf8(lanchou::shell::kHomePageHost);
 }
 
 QString frmAbout::disclaimerText() {
@@ -146,18 +149,21 @@ QString frmAbout::disclaimerText() {
 }
 
 void frmAbout::StartSysInfo() {
-    const lanchou::SysInfo sysInfo(
-        lanchou::Registry::instance(), &lanchou::isOrdinaryFile,
+    const lanchou::startup::SysInfo sysInfo(
+        lanchou::platform::Registry::instance(), &lanchou::platform::isOrdinaryFile,
         [](const std::string& program) {
             // One program path with no arguments: nothing in the registry
             // value can add options or further commands.
-            return lanchou::ProgramLauncher::instance().start(
-                QString::fromStdString(program), {}, lanchou::ProgramLauncher::Show::Normal);
+            return lanchou::platform::ProgramLauncher::instance().start(
+                QString::fromStdString(program), {},
+                lanchou::platform::ProgramLauncher::Show::Normal);
         },
         [this](const std::string& text) {
-            lanchou::AppMessageBox::show(this, QString::fromStdString(text), QString(),
-                                         lanchou::AppMessageBox::Buttons::Ok,
-                                         lanchou::AppMessageBox::Icon::None);
+            lanchou::shell::AppMessageBox::show(this, QString::fromStdString(text), QString(),
+                                                lanchou::shell::AppMessageBox::Buttons::Ok,
+                                                lanchou::shell::AppMessageBox::Icon::None);
         });
     sysInfo.StartSysInfo();
 }
+
+}  // namespace lanchou::startup

@@ -7,6 +7,8 @@ class QFrame;
 class QLabel;
 class QPushButton;
 
+namespace lanchou::startup {
+
 // The about box: title, version, description and disclaimer, an OK button
 // and a button that starts the system information tool. Shown not modal and
 // without an owner; a dialog so that Enter and Escape reach the buttons.
@@ -36,3 +38,5 @@ private:
     QPushButton* cmdOK_;
     QPushButton* cmdSysInfo_;
 };
+
+}  // namespace lanchou::startup

@@ -6,6 +6,8 @@
 
 class QPushButton;
 
+namespace lanchou::startup {
+
 // The extras window: the desktop calculator, the converter and the release
 // notes.
 class fujia : public QWidget {
@@ -22,9 +24,11 @@ public:
     void Command3_Click();
 
 private:
-    lanchou::ProgramLauncher::WhenFailed laterFailure(const QString& text);
+    lanchou::platform::ProgramLauncher::WhenFailed laterFailure(const QString& text);
 
     QPushButton* command1_ = nullptr;
     QPushButton* command2_ = nullptr;
     QPushButton* command3_ = nullptr;
 };
+
+}  // namespace lanchou::startup

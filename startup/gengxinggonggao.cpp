@@ -2,17 +2,19 @@
 
 #include <QTextBrowser>
 
-#include "app/Shell.h"
-#include "app/Twips.h"
-#include "app/WindowRegistry.h"
-#include "startup/NoTaskbarEntry.h"
+#include "shell/NoTaskbarEntry.h"
+#include "shell/Shell.h"
+#include "shell/Twips.h"
+#include "shell/WhenOnScreen.h"
+#include "shell/WindowRegistry.h"
 #include "startup/NoticeAddress.h"
 #include "startup/NoticeEngine.h"
 #include "startup/WebEngineSetup.h"
-#include "startup/WhenOnScreen.h"
 
-using lanchou::twipsRect;
-using lanchou::twipsSize;
+using lanchou::shell::twipsRect;
+using lanchou::shell::twipsSize;
+
+namespace lanchou::startup {
 
 namespace {
 
@@ -20,14 +22,14 @@ namespace {
 constexpr int kPageWaitLimitMs = 250;
 
 QWidget* makeView(QWidget* parent) {
-    if (lanchou::NoticeEngine* engine = lanchou::WebEngineSetup::engine())
+    if (lanchou::startup::NoticeEngine* engine = lanchou::startup::WebEngineSetup::engine())
         return engine->createView(parent);
     // Without the web engine (a broken installation) the bundled notice is
     // still shown, as plain rich text.
     auto* text = new QTextBrowser(parent);
     text->setOpenLinks(false);
     text->setFrameShape(QFrame::NoFrame);
-    text->setSource(lanchou::NoticeAddress::local());
+    text->setSource(lanchou::startup::NoticeAddress::local());
     return text;
 }
 
@@ -37,14 +39,14 @@ gengxinggonggao::gengxinggonggao(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), WebBrowser1_(makeView(this)) {
     setObjectName(QStringLiteral("gengxinggonggao"));
     setWindowTitle(QStringLiteral("Form1"));
-    setWindowIcon(lanchou::Shell::icon());
-    lanchou::NoTaskbarEntry::apply(this);
-    setFixedSize(twipsSize(7800, 4950));
-    lanchou::Shell::centerOnScreen(this);
+    setWindowIcon(lanchou::shell::Shell::icon());
+    lanchou::shell::NoTaskbarEntry::apply(this);
+    setFixedSize(shell::twipsSize(7800, 4950));
+    lanchou::shell::Shell::centerOnScreen(this);
 
     // Larger than the window: the right and bottom strips are cut off.
     WebBrowser1_->setObjectName(QStringLiteral("WebBrowser1"));
-    WebBrowser1_->setGeometry(twipsRect(0, 0, 8050, 5050));
+    WebBrowser1_->setGeometry(shell::twipsRect(0, 0, 8050, 5050));
     WebBrowser1_->setContextMenuPolicy(Qt::NoContextMenu);
     WebBrowser1_->hide();
 
@@ -53,15 +55,15 @@ gengxinggonggao::gengxinggonggao(QWidget* parent)
     // for a while, and the payroll window must not wait for it.
     QList<QWidget*> waitFor{this};
     if (QWidget* payroll =
-            lanchou::WindowRegistry::instance().window(lanchou::WindowId::zhujiemian))
+            lanchou::shell::WindowRegistry::instance().window(lanchou::shell::WindowId::zhujiemian))
         waitFor.prepend(payroll);
-    lanchou::WhenOnScreen::run(waitFor, this, kPageWaitLimitMs, [this] { startPage(); });
+    lanchou::shell::WhenOnScreen::run(waitFor, this, kPageWaitLimitMs, [this] { startPage(); });
 }
 
 void gengxinggonggao::startPage() {
     const bool wasActive = isActiveWindow();
-    if (lanchou::NoticeEngine* engine = lanchou::WebEngineSetup::engine())
-        page_ = engine->openNotice(WebBrowser1_, lanchou::WebEngineSetup::mayGoOnline());
+    if (lanchou::startup::NoticeEngine* engine = lanchou::startup::WebEngineSetup::engine())
+        page_ = engine->openNotice(WebBrowser1_, lanchou::startup::WebEngineSetup::mayGoOnline());
     // Showing the view turns this into an OpenGL window, which Qt does by
     // making a new native window; keep it in front as before.
     WebBrowser1_->show();
@@ -71,3 +73,5 @@ void gengxinggonggao::startPage() {
     }
     emit pageStarted();
 }
+
+}  // namespace lanchou::startup

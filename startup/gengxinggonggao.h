@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+namespace lanchou::startup {
+
 // The update-notice window: a borderless window filled by a web view with
 // our notice page.
 class gengxinggonggao : public QWidget {
@@ -26,3 +28,5 @@ private:
     QWidget* WebBrowser1_;
     QObject* page_ = nullptr;
 };
+
+}  // namespace lanchou::startup

@@ -6,17 +6,19 @@
 #include <QPainter>
 #include <QTimer>
 
-#include "app/AppInfo.h"
-#include "app/Shell.h"
-#include "app/Twips.h"
-#include "app/WindowRegistry.h"
-#include "startup/NoTaskbarEntry.h"
+#include "shell/AppInfo.h"
+#include "shell/NoTaskbarEntry.h"
+#include "shell/Shell.h"
+#include "shell/Twips.h"
+#include "shell/WhenOnScreen.h"
+#include "shell/WindowRegistry.h"
 #include "startup/WebEngineSetup.h"
-#include "startup/WhenOnScreen.h"
 
-using lanchou::twipsSize;
-using lanchou::WindowId;
-using lanchou::WindowRegistry;
+using lanchou::shell::twipsSize;
+using lanchou::shell::WindowId;
+using lanchou::shell::WindowRegistry;
+
+namespace lanchou::startup {
 
 namespace {
 
@@ -26,7 +28,7 @@ constexpr int kSplashMs = 2700;
 // gives a null pixmap and the splash goes on without it.
 QPixmap loadSplashPicture() {
     QImageReader reader(
-        QDir(lanchou::Shell::programFolder()).filePath(lanchou::app::kSplashPictureFile));
+        QDir(lanchou::shell::Shell::programFolder()).filePath(lanchou::shell::kSplashPictureFile));
     reader.setDecideFormatFromContent(true);
     const QImage image = reader.read();
     return image.isNull() ? QPixmap() : QPixmap::fromImage(image);
@@ -38,12 +40,12 @@ huanying::huanying(QWidget* parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint), Timer1_(new QTimer(this)) {
     setObjectName(QStringLiteral("huanying"));
     setWindowTitle(QStringLiteral("Form1"));
-    setWindowIcon(lanchou::Shell::icon());
-    lanchou::NoTaskbarEntry::apply(this);
+    setWindowIcon(lanchou::shell::Shell::icon());
+    lanchou::shell::NoTaskbarEntry::apply(this);
 
-    setFixedSize(twipsSize(6750, 4800));
+    setFixedSize(shell::twipsSize(6750, 4800));
     picture_ = loadSplashPicture();
-    lanchou::Shell::centerOnScreen(this);
+    lanchou::shell::Shell::centerOnScreen(this);
 
     Timer1_->setObjectName(QStringLiteral("Timer1"));
     Timer1_->setSingleShot(true);
@@ -53,16 +55,17 @@ huanying::huanying(QWidget* parent)
 
     // Starting the web engine stalls the user-interface thread for a moment;
     // doing it behind the finished splash keeps that stall out of the tick.
-    lanchou::WhenOnScreen::run({this}, this, 500, [] { lanchou::WebEngineSetup::warmUp(); });
+    lanchou::shell::WhenOnScreen::run({this}, this, 500,
+                                      [] { lanchou::startup::WebEngineSetup::warmUp(); });
 }
 
 void huanying::Timer1_Timer() {
     if (ticked_) return;
     ticked_ = true;
     Timer1_->stop();
-    auto& registry = WindowRegistry::instance();
-    registry.show(WindowId::zhujiemian);
-    registry.show(WindowId::gengxinggonggao);  // shown last, so in front
+    auto& registry = shell::WindowRegistry::instance();
+    registry.show(shell::WindowId::zhujiemian);
+    registry.show(shell::WindowId::gengxinggonggao);  // shown last, so in front
     close();
 }
 
@@ -83,3 +86,5 @@ void huanying::closeEvent(QCloseEvent* event) {
     }
     QWidget::closeEvent(event);
 }
+
+}  // namespace lanchou::startup

@@ -5,6 +5,8 @@
 
 class QTimer;
 
+namespace lanchou::startup {
+
 // The splash window. It shows the splash picture for 2700 ms, then opens the
 // payroll and update-notice windows and unloads itself.
 class huanying : public QWidget {
@@ -30,3 +32,5 @@ private:
     QPixmap picture_;
     bool ticked_ = false;
 };
+
+}  // namespace lanchou::startup

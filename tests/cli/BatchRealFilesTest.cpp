@@ -10,7 +10,7 @@
 #include "SpreadsheetPrograms.h"
 #include "TempFolder.h"
 
-namespace lanchou::batch {
+namespace lanchou::cli {
 namespace {
 
 using testing::Capture;
@@ -118,4 +118,4 @@ TEST_F(BatchRealFiles, ADateInAnEntryColumnRefusesItsRowWithTheCell) {
 }
 
 }  // namespace
-}  // namespace lanchou::batch
+}  // namespace lanchou::cli

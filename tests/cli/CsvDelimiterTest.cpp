@@ -9,7 +9,7 @@
 #include "BatchTestSupport.h"
 #include "cli/CsvReader.h"
 
-namespace lanchou::batch {
+namespace lanchou::cli {
 namespace {
 
 using testing::StringSource;
@@ -53,4 +53,4 @@ TEST(CsvDelimiter, AChosenSeparatorWins) {
 }
 
 }  // namespace
-}  // namespace lanchou::batch
+}  // namespace lanchou::cli

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace lanchou::batch {
+namespace lanchou::cli {
 namespace {
 
 TEST(DelimiterDetector, CountsTheHeaderLineOutsideQuotes) {
@@ -25,4 +25,4 @@ TEST(DelimiterDetector, CountsTheHeaderLineOutsideQuotes) {
 }
 
 }  // namespace
-}  // namespace lanchou::batch
+}  // namespace lanchou::cli

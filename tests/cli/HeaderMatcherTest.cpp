@@ -6,7 +6,7 @@
 
 #include "cli/BatchError.h"
 
-namespace lanchou::batch {
+namespace lanchou::cli {
 namespace {
 
 TEST(HeaderMatcher, NamesCaptionsBlanksCaseAndUnits) {
@@ -96,4 +96,4 @@ TEST(HeaderMatcher, RefusesTwoColumnsForOneEntryEvenWithUnits) {
 }
 
 }  // namespace
-}  // namespace lanchou::batch
+}  // namespace lanchou::cli

@@ -8,7 +8,7 @@
 #include "BatchTestSupport.h"
 #include "cli/BatchError.h"
 
-namespace lanchou::batch {
+namespace lanchou::cli {
 namespace {
 
 using testing::StringSource;
@@ -118,4 +118,4 @@ TEST(InputDecoder, RefusesWhatItCannotRead) {
 }
 
 }  // namespace
-}  // namespace lanchou::batch
+}  // namespace lanchou::cli

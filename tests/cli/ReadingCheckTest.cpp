@@ -4,7 +4,7 @@
 
 #include "payroll/PayrollCalculator.h"
 
-namespace lanchou::batch {
+namespace lanchou::cli {
 namespace {
 
 // Each text with what the window's reading makes of it and why that is not
@@ -53,7 +53,7 @@ TEST(ReadingCheck, NamesWhatTheReadingLeavesOut) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(CheckReading(c.text), c.loss) << c.text;
-        EXPECT_EQ(ParseLeadingNumber(c.text), c.value) << c.text;
+        EXPECT_EQ(payroll::ParseLeadingNumber(c.text), c.value) << c.text;
     }
 }
 
@@ -68,9 +68,9 @@ TEST(ReadingCheck, AgreesWithTheReadingOnWhereTheNumberEnds) {
         EXPECT_EQ(CheckReading(t), ReadingLoss::None) << t;
         const std::string longer = std::string(t) + "x";
         EXPECT_EQ(CheckReading(longer), ReadingLoss::TextAfterNumber) << longer;
-        EXPECT_EQ(ParseLeadingNumber(longer), ParseLeadingNumber(t)) << longer;
+        EXPECT_EQ(payroll::ParseLeadingNumber(longer), payroll::ParseLeadingNumber(t)) << longer;
     }
 }
 
 }  // namespace
-}  // namespace lanchou::batch
+}  // namespace lanchou::cli

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-namespace lanchou::batch::testing {
+namespace lanchou::cli::testing {
 
 // LibreOffice, where it is installed: tests that need it skip without it.
 inline std::string FindSoffice() {
@@ -42,4 +42,4 @@ inline std::string Capture(const std::string& command) {
     return out;
 }
 
-}  // namespace lanchou::batch::testing
+}  // namespace lanchou::cli::testing

@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace lanchou::batch {
+namespace lanchou::cli {
 namespace {
 
 struct Utf8Case {
@@ -54,4 +54,4 @@ INSTANTIATE_TEST_SUITE_P(
         Utf8Case{"ff_byte", "\xFF", 0, true}));
 
 }  // namespace
-}  // namespace lanchou::batch
+}  // namespace lanchou::cli

@@ -11,9 +11,9 @@
 #include "cli/BatchError.h"
 #include "cli/XlsReader.h"
 #include "cli/XlsxReader.h"
-#include "export/XlsWorkbook.h"
+#include "xls/XlsWorkbook.h"
 
-namespace lanchou::batch {
+namespace lanchou::cli {
 namespace {
 
 struct ReadRow {
@@ -120,4 +120,4 @@ TEST(XlsReader, ATextTooLongForTheLibraryIsReportedWithItsCell) {
 }
 
 }  // namespace
-}  // namespace lanchou::batch
+}  // namespace lanchou::cli

@@ -12,7 +12,7 @@
 #include "TempFolder.h"
 #include "cli/BatchError.h"
 
-namespace lanchou::batch {
+namespace lanchou::cli {
 namespace {
 
 using testing::Capture;
@@ -109,4 +109,4 @@ TEST(XlsxRowWriter, RefusesATextTooLongForACell) {
 }
 
 }  // namespace
-}  // namespace lanchou::batch
+}  // namespace lanchou::cli

@@ -9,23 +9,24 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "RecordingLauncher.h"
 #include "app/AllWindows.h"
-#include "app/AppInfo.h"
-#include "app/CaptionFrame.h"
-#include "app/Shell.h"
-#include "app/Twips.h"
-#include "app/WindowRegistry.h"
 #include "converter/ExchangeConverter.h"
 #include "converter/hueilv.h"
-#include "platform/AppMessageBox.h"
-#include "platform/FileDialog.h"
 #include "platform/InstanceGuard.h"
+#include "shell/AppInfo.h"
+#include "shell/AppMessageBox.h"
+#include "shell/CaptionFrame.h"
+#include "shell/FileDialog.h"
+#include "shell/Shell.h"
+#include "shell/Twips.h"
+#include "shell/WindowRegistry.h"
 #include "startup/fujia.h"
-#include "tests/common/RecordingLauncher.h"
 
-using lanchou::AppMessageBox;
-using lanchou::WindowId;
-using lanchou::WindowRegistry;
+using lanchou::converter::hueilv;
+using lanchou::shell::AppMessageBox;
+using lanchou::shell::WindowId;
+using lanchou::shell::WindowRegistry;
 
 namespace {
 
@@ -82,16 +83,18 @@ class tst_hueilv : public QObject {
 private slots:
     void initTestCase() {
         AppMessageBox::setAutoAnswer(true);
-        lanchou::FileDialog::setAutoCancel(true);
-        lanchou::Shell::setUp();
-        lanchou::registerAllWindows();
-        lanchou::ProgramLauncher::setInstance(&launcher_);
+        lanchou::shell::FileDialog::setAutoCancel(true);
+        lanchou::shell::Shell::setUp();
+        lanchou::app::registerAllWindows();
+        lanchou::platform::ProgramLauncher::setInstance(&launcher_);
         QVERIFY(lockDir_.isValid());
-        lanchou::InstanceGuard::setLockPath(lockDir_.filePath(QStringLiteral("lanchou.lock")));
+        lanchou::platform::InstanceGuard::setLockPath(
+            lockDir_.filePath(QStringLiteral("lanchou.lock")));
     }
     void cleanupTestCase() {
-        lanchou::ProgramLauncher::setInstance(nullptr);
-        lanchou::InstanceGuard::setLockPath(QString());  // lets go of the lock in lockDir_
+        lanchou::platform::ProgramLauncher::setInstance(nullptr);
+        lanchou::platform::InstanceGuard::setLockPath(
+            QString());  // lets go of the lock in lockDir_
     }
 
     void init() {
@@ -104,7 +107,7 @@ private slots:
 
     void freshWindowMatchesTheForm() {
         QCOMPARE(w_->windowTitle(), QStringLiteral("岚筹V2.23 v2.23.0"));
-        QCOMPARE(w_->size(), lanchou::twipsSize(5820, 1965));
+        QCOMPARE(w_->size(), lanchou::shell::twipsSize(5820, 1965));
         QCOMPARE(w_->minimumSize(), w_->maximumSize());
         QVERIFY(!(w_->windowFlags() & Qt::WindowMaximizeButtonHint));
         QVERIFY(w_->windowFlags() & Qt::WindowMinimizeButtonHint);
@@ -123,20 +126,20 @@ private slots:
         for (int i = 0; i < 10; ++i) {
             QCOMPARE(option(i)->text(), QString::fromUtf8(captions[i]));
             QVERIFY2(!option(i)->isChecked(), qPrintable(option(i)->objectName()));
-            QCOMPARE(option(i)->size(), lanchou::twipsSize(1095, 255));
+            QCOMPARE(option(i)->size(), lanchou::shell::twipsSize(1095, 255));
         }
 
         auto* frame1 = child<QGroupBox>("Frame1");
         auto* frame2 = child<QGroupBox>("Frame2");
-        QCOMPARE(frame1->geometry(), lanchou::twipsRect(60, 0, 5715, 1920));
-        QCOMPARE(frame2->geometry(), lanchou::twipsRect(2400, 240, 3255, 1335));
+        QCOMPARE(frame1->geometry(), lanchou::shell::twipsRect(60, 0, 5715, 1920));
+        QCOMPARE(frame2->geometry(), lanchou::shell::twipsRect(2400, 240, 3255, 1335));
         QCOMPARE(frame2->title(), QStringLiteral("选择兑换币种"));
         QCOMPARE(frame2->parentWidget(), frame1);
-        QCOMPARE(option(3)->pos(), lanchou::twipsPoint(1300, 600));
-        QCOMPARE(option(6)->pos(), lanchou::twipsPoint(120, 1320));
+        QCOMPARE(option(3)->pos(), lanchou::shell::twipsPoint(1300, 600));
+        QCOMPARE(option(6)->pos(), lanchou::shell::twipsPoint(120, 1320));
         QCOMPARE(option(8)->parentWidget(), frame2);
-        QCOMPARE(option(9)->pos(), lanchou::twipsPoint(120, 990));
-        QCOMPARE(text2()->geometry(), lanchou::twipsRect(1080, 960, 2055, 270));
+        QCOMPARE(option(9)->pos(), lanchou::shell::twipsPoint(120, 990));
+        QCOMPARE(text2()->geometry(), lanchou::shell::twipsRect(1080, 960, 2055, 270));
 
         QCOMPARE(child<QLabel>("Label5")->text(),
                  QStringLiteral("对照中国银行 2009年12月1日 汇率编写"));
@@ -358,7 +361,7 @@ private slots:
         QLabel* credit = label4();
         QCOMPARE(credit->parentWidget(), frame1);
         QVERIFY(!credit->text().isEmpty());
-        QVERIFY(credit->text().contains(QString::fromUtf8(lanchou::app::kHomePageHost)));
+        QVERIFY(credit->text().contains(QString::fromUtf8(lanchou::shell::kHomePageHost)));
         QVERIFY(frame1->rect().contains(credit->geometry()));
         for (QWidget* other : frame1->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
             if (other != credit)
@@ -383,10 +386,10 @@ private slots:
 
         QTest::mouseClick(credit, Qt::LeftButton);
         QCOMPARE(launcher_.opened,
-                 QList<QUrl>{QUrl(QString::fromUtf8(lanchou::app::kHomePageUrl))});
+                 QList<QUrl>{QUrl(QString::fromUtf8(lanchou::shell::kHomePageUrl))});
         // Maximised where the platform lets the opener ask for it.
-        QCOMPARE(launcher_.openShows, QList{lanchou::ProgramLauncher::Show::Maximized});
-        QCOMPARE(QUrl(QString::fromUtf8(lanchou::app::kHomePageUrl)).scheme(),
+        QCOMPARE(launcher_.openShows, QList{lanchou::platform::ProgramLauncher::Show::Maximized});
+        QCOMPARE(QUrl(QString::fromUtf8(lanchou::shell::kHomePageUrl)).scheme(),
                  QStringLiteral("https"));
     }
 
@@ -415,7 +418,7 @@ private slots:
         QVERIFY(!registry.isLoaded(WindowId::hueilv));
         if (answer == AppMessageBox::Yes) {
             QCOMPARE(launcher_.opened,
-                     QList<QUrl>{QUrl(QString::fromUtf8(lanchou::app::kHomePageUrl))});
+                     QList<QUrl>{QUrl(QString::fromUtf8(lanchou::shell::kHomePageUrl))});
             QVERIFY(!extras.isNull() && extras->isVisible());
         } else {
             QVERIFY(launcher_.opened.isEmpty());
@@ -450,7 +453,7 @@ private slots:
         closeAll();
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("other.lock"));
-        lanchou::InstanceGuard::setLockPath(path);
+        lanchou::platform::InstanceGuard::setLockPath(path);
         QLockFile otherCopy(path);  // stands for a second running program
         QVERIFY(otherCopy.tryLock(0));
         QVERIFY(open());
@@ -468,7 +471,8 @@ private slots:
         closeAll();
         QVERIFY(open());
         QVERIFY(AppMessageBox::history().isEmpty());
-        lanchou::InstanceGuard::setLockPath(lockDir_.filePath(QStringLiteral("lanchou.lock")));
+        lanchou::platform::InstanceGuard::setLockPath(
+            lockDir_.filePath(QStringLiteral("lanchou.lock")));
     }
 
     void controlsAreNamedForAssistiveTools() {
@@ -498,7 +502,7 @@ private slots:
     // the caption, above "人民币：" and Text1, below "外  币：" and Text2.
     void frameLinesClearTheControls() {
         for (const char* name : {"Frame1", "Frame2"}) {
-            auto* frame = child<lanchou::CaptionFrame>(name);
+            auto* frame = child<lanchou::shell::CaptionFrame>(name);
             QImage image(frame->size(), QImage::Format_RGB32);
             image.fill(Qt::black);
             frame->render(&image, {}, {}, QWidget::DrawWindowBackground);

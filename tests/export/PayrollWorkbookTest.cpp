@@ -14,12 +14,12 @@
 #include "TempFolder.h"
 #include "XlsReadBack.h"
 #include "export/PayrollWorkbookLayout.h"
-#include "export/PlainNumber.h"
-#include "export/SpreadsheetApplication.h"
+#include "xls/PlainNumber.h"
+#include "xls/SpreadsheetApplication.h"
 
-using lanchou::PayrollInputs;
-using lanchou::PayrollResults;
-using lanchou::PayrollWorkbookLayout;
+using lanchou::exporting::PayrollWorkbookLayout;
+using lanchou::payroll::PayrollInputs;
+using lanchou::payroll::PayrollResults;
 using lanchou::xls::PlainNumber;
 using lanchou::xls::SpreadsheetApplication;
 
@@ -135,8 +135,9 @@ TEST(PayrollWorkbookLayout, FillTakesEachFieldIntoItsCell) {
     PayrollInputs in;
     PayrollResults out;
     // Every field gets a text naming itself, so a swapped pair shows.
-    for (const auto& f : lanchou::kInputFields) in.*f.member = std::string("in:") + f.name;
-    for (const auto& f : lanchou::kResultFields) out.*f.member = std::string("out:") + f.name;
+    for (const auto& f : lanchou::payroll::kInputFields) in.*f.member = std::string("in:") + f.name;
+    for (const auto& f : lanchou::payroll::kResultFields)
+        out.*f.member = std::string("out:") + f.name;
     in.WorkingDays = "21.75";
 
     std::map<std::string, std::string> byRef;

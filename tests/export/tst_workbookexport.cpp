@@ -12,16 +12,17 @@
 #include "TempFolder.h"
 #include "XlsReadBack.h"
 #include "export/PayrollWorkbookLayout.h"
-#include "export/PlainNumber.h"
 #include "export/WorkbookExport.h"
 #include "payroll/zhujiemian.h"
-#include "platform/AppMessageBox.h"
-#include "platform/FileDialog.h"
+#include "shell/AppMessageBox.h"
+#include "shell/FileDialog.h"
+#include "xls/PlainNumber.h"
 
-using lanchou::AppMessageBox;
-using lanchou::FileDialog;
-using lanchou::PayrollWorkbookLayout;
-using lanchou::WorkbookExport;
+using lanchou::exporting::PayrollWorkbookLayout;
+using lanchou::exporting::WorkbookExport;
+using lanchou::payroll::zhujiemian;
+using lanchou::shell::AppMessageBox;
+using lanchou::shell::FileDialog;
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "payroll/AmountFormat.h"
 #include "payroll/PayrollCalculator.h"
 
-namespace lanchou {
+namespace lanchou::payroll {
 namespace {
 
 struct AmountCase {
@@ -162,4 +162,4 @@ TEST(FormatAmount, MatchesTheSlowReferenceOnTrickyAndRandomDoubles) {
 }
 
 }  // namespace
-}  // namespace lanchou
+}  // namespace lanchou::payroll

@@ -6,7 +6,7 @@
 #include "payroll/LeadingNumber.h"
 #include "payroll/PayrollCalculator.h"
 
-namespace lanchou {
+namespace lanchou::payroll {
 namespace {
 
 struct ReadingCase {
@@ -83,4 +83,4 @@ INSTANTIATE_TEST_SUITE_P(Entries, OutOfRangeReading,
                                            "&H123456789", "&O40000000000"));
 
 }  // namespace
-}  // namespace lanchou
+}  // namespace lanchou::payroll

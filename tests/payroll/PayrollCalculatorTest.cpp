@@ -5,7 +5,7 @@
 
 #include "payroll/PayrollCalculator.h"
 
-namespace lanchou {
+namespace lanchou::payroll {
 namespace {
 
 using Texts = std::map<std::string, std::string>;  // field name -> text
@@ -250,4 +250,4 @@ INSTANTIATE_TEST_SUITE_P(
                   "职务津贴"}));
 
 }  // namespace
-}  // namespace lanchou
+}  // namespace lanchou::payroll

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace lanchou::testing {
+namespace lanchou::payroll::testing {
 namespace {
 
 // Non-negative big integer in base 10^9, least significant limb first.
@@ -120,4 +120,4 @@ std::string SlowAmountReference(double value) {
     return (negative && !zero) ? "-" + text : text;
 }
 
-}  // namespace lanchou::testing
+}  // namespace lanchou::payroll::testing

@@ -4,7 +4,7 @@
 
 #include "startup/WebEnginePolicy.h"
 
-using lanchou::WebEnginePolicy;
+using lanchou::startup::WebEnginePolicy;
 
 namespace {
 

@@ -2,17 +2,18 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include "PrivateHome.h"
 #include "app/AllWindows.h"
-#include "app/Shell.h"
-#include "app/WindowRegistry.h"
-#include "platform/AppMessageBox.h"
 #include "platform/InstanceGuard.h"
+#include "shell/AppMessageBox.h"
+#include "shell/Shell.h"
+#include "shell/WindowRegistry.h"
 #include "startup/WebEngineSetup.h"
 #include "startup/gengxinggonggao.h"
-#include "tests/common/PrivateHome.h"
 
-using lanchou::WindowId;
-using lanchou::WindowRegistry;
+using lanchou::shell::WindowId;
+using lanchou::shell::WindowRegistry;
+using lanchou::startup::gengxinggonggao;
 
 namespace {
 
@@ -47,13 +48,13 @@ private:
 
 private slots:
     void noticeLeavesNothingInTheHome() {
-        lanchou::AppMessageBox::setAutoAnswer(true);
-        lanchou::Shell::setUp();
-        lanchou::Shell::setProgramFolder(QStringLiteral(LANCHOU_APP_DIR));
-        lanchou::WebEngineSetup::setPluginFolder(QStringLiteral(LANCHOU_APP_DIR));
-        lanchou::WebEngineSetup::setMayGoOnlineForTesting(false);
-        lanchou::registerAllWindows();
-        QVERIFY(lanchou::WebEngineSetup::engine());
+        lanchou::shell::AppMessageBox::setAutoAnswer(true);
+        lanchou::shell::Shell::setUp();
+        lanchou::shell::Shell::setProgramFolder(QStringLiteral(LANCHOU_APP_DIR));
+        lanchou::startup::WebEngineSetup::setPluginFolder(QStringLiteral(LANCHOU_APP_DIR));
+        lanchou::startup::WebEngineSetup::setMayGoOnlineForTesting(false);
+        lanchou::app::registerAllWindows();
+        QVERIFY(lanchou::startup::WebEngineSetup::engine());
 
         NativeWindowChanges changes;
         qApp->installEventFilter(&changes);
@@ -85,7 +86,7 @@ private slots:
 int main(int argc, char* argv[]) {
     PrivateHome home;
     // As the program does: the engine's settings before the application.
-    lanchou::WebEngineSetup::prepareProcess(argc, argv);
+    lanchou::startup::WebEngineSetup::prepareProcess(argc, argv);
     QApplication application(argc, argv);
     tst_notice_private test(home);
     QTEST_SET_MAIN_SOURCE_PATH

@@ -8,20 +8,22 @@
 #include <QtTest>
 
 #include "app/AllWindows.h"
-#include "app/Shell.h"
-#include "app/WindowRegistry.h"
-#include "platform/AppMessageBox.h"
-#include "platform/FileDialog.h"
+#include "shell/AppMessageBox.h"
+#include "shell/FileDialog.h"
+#include "shell/Shell.h"
+#include "shell/WindowRegistry.h"
 #include "startup/NoticeAddress.h"
 #include "startup/WebEngineSetup.h"
 #include "startup/gengxinggonggao.h"
 
 #if defined(__unix__)
 #include <unistd.h>
+
+using lanchou::startup::gengxinggonggao;
 #endif
 
-using lanchou::WindowId;
-using lanchou::WindowRegistry;
+using lanchou::shell::WindowId;
+using lanchou::shell::WindowRegistry;
 
 namespace {
 
@@ -39,11 +41,11 @@ class tst_NoticeUnprepared : public QObject {
 
 private slots:
     void initTestCase() {
-        lanchou::AppMessageBox::setAutoAnswer(true);
-        lanchou::FileDialog::setAutoCancel(true);
-        lanchou::Shell::setUp();
-        lanchou::registerAllWindows();
-        lanchou::WebEngineSetup::setPluginFolder(QStringLiteral(LANCHOU_APP_DIR));
+        lanchou::shell::AppMessageBox::setAutoAnswer(true);
+        lanchou::shell::FileDialog::setAutoCancel(true);
+        lanchou::shell::Shell::setUp();
+        lanchou::app::registerAllWindows();
+        lanchou::startup::WebEngineSetup::setPluginFolder(QStringLiteral(LANCHOU_APP_DIR));
     }
 
     void noticeStartsTheEngineSafely() {
@@ -65,14 +67,15 @@ private slots:
 #if defined(__unix__)
         if (geteuid() == 0) {
             QCOMPARE(qgetenv("QTWEBENGINE_DISABLE_SANDBOX"), QByteArray("1"));
-            QVERIFY(!lanchou::WebEngineSetup::mayGoOnline());
+            QVERIFY(!lanchou::startup::WebEngineSetup::mayGoOnline());
         }
 #endif
         // The page gets as far as loading (or falling back to) the bundled notice.
         QObject* page = notice->page();
-        QTRY_VERIFY_WITH_TIMEOUT(page->property("url").toUrl() == lanchou::NoticeAddress::local() &&
-                                     !page->property("loading").toBool(),
-                                 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            page->property("url").toUrl() == lanchou::startup::NoticeAddress::local() &&
+                !page->property("loading").toBool(),
+            20000);
         QString title;
         QTRY_VERIFY_WITH_TIMEOUT(
             (title = page->property("title").toString()).contains(QStringLiteral("更新公告")),

@@ -7,15 +7,16 @@
 #include <QtTest>
 
 #include "app/AllWindows.h"
-#include "app/Shell.h"
-#include "app/WindowRegistry.h"
-#include "platform/AppMessageBox.h"
-#include "platform/FileDialog.h"
+#include "shell/AppMessageBox.h"
+#include "shell/FileDialog.h"
+#include "shell/Shell.h"
+#include "shell/WindowRegistry.h"
 #include "startup/WebEngineSetup.h"
 #include "startup/gengxinggonggao.h"
 
-using lanchou::WindowId;
-using lanchou::WindowRegistry;
+using lanchou::shell::WindowId;
+using lanchou::shell::WindowRegistry;
+using lanchou::startup::gengxinggonggao;
 
 class tst_NoticeWithoutEngine : public QObject {
     Q_OBJECT
@@ -25,12 +26,12 @@ private:
 
 private slots:
     void initTestCase() {
-        lanchou::AppMessageBox::setAutoAnswer(true);
-        lanchou::FileDialog::setAutoCancel(true);
-        lanchou::Shell::setUp();
-        lanchou::registerAllWindows();
+        lanchou::shell::AppMessageBox::setAutoAnswer(true);
+        lanchou::shell::FileDialog::setAutoCancel(true);
+        lanchou::shell::Shell::setUp();
+        lanchou::app::registerAllWindows();
         QVERIFY(emptyFolder_.isValid());
-        lanchou::WebEngineSetup::setPluginFolder(emptyFolder_.path());
+        lanchou::startup::WebEngineSetup::setPluginFolder(emptyFolder_.path());
     }
 
     void noticeShowsTheBundledText() {

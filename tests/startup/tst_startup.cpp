@@ -8,12 +8,12 @@
 #include <QtTest>
 
 #include "app/AllWindows.h"
-#include "app/Shell.h"
-#include "app/Twips.h"
-#include "app/WindowRegistry.h"
-#include "platform/AppMessageBox.h"
-#include "platform/FileDialog.h"
-#include "startup/NoTaskbarEntry.h"
+#include "shell/AppMessageBox.h"
+#include "shell/FileDialog.h"
+#include "shell/NoTaskbarEntry.h"
+#include "shell/Shell.h"
+#include "shell/Twips.h"
+#include "shell/WindowRegistry.h"
 #include "startup/NoticeAddress.h"
 #include "startup/WebEngineSetup.h"
 #include "startup/gengxinggonggao.h"
@@ -21,18 +21,21 @@
 
 #if defined(__unix__)
 #include <unistd.h>
+
+using lanchou::startup::gengxinggonggao;
+using lanchou::startup::huanying;
 #endif
 
-using lanchou::NoTaskbarEntry;
-using lanchou::twipsRect;
-using lanchou::twipsSize;
-using lanchou::WebEngineSetup;
-using lanchou::WindowId;
-using lanchou::WindowRegistry;
+using lanchou::shell::NoTaskbarEntry;
+using lanchou::shell::twipsRect;
+using lanchou::shell::twipsSize;
+using lanchou::shell::WindowId;
+using lanchou::shell::WindowRegistry;
+using lanchou::startup::WebEngineSetup;
 
 namespace {
 
-namespace NoticeAddress = lanchou::NoticeAddress;
+namespace NoticeAddress = lanchou::startup::NoticeAddress;
 
 // The program reaches the page only as a QObject: the web engine is a plug-in.
 QWebEnginePage* pageOf(gengxinggonggao* notice) {
@@ -55,7 +58,7 @@ QList<QWidget*> visibleWindows() {
 }
 
 void unloadEverything() {
-    for (int i = 0; i < lanchou::kWindowCount; ++i)
+    for (int i = 0; i < lanchou::shell::kWindowCount; ++i)
         delete WindowRegistry::instance().window(static_cast<WindowId>(i));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
@@ -125,17 +128,17 @@ private:
 
 private slots:
     void initTestCase() {
-        lanchou::AppMessageBox::setAutoAnswer(true);
-        lanchou::FileDialog::setAutoCancel(true);
-        lanchou::Shell::setUp();
-        lanchou::registerAllWindows();
+        lanchou::shell::AppMessageBox::setAutoAnswer(true);
+        lanchou::shell::FileDialog::setAutoCancel(true);
+        lanchou::shell::Shell::setUp();
+        lanchou::app::registerAllWindows();
         // The web engine plug-in lies beside the program.
         WebEngineSetup::setPluginFolder(QFileInfo(realPictures_).path());
         QVERIFY(folder_.isValid());
         QVERIFY(QFile::exists(realPictures_ + "/image.dll"));
     }
 
-    void init() { lanchou::Shell::setProgramFolder(QFileInfo(realPictures_).path()); }
+    void init() { lanchou::shell::Shell::setProgramFolder(QFileInfo(realPictures_).path()); }
 
     void cleanup() {
         unloadEverything();
@@ -192,13 +195,13 @@ private slots:
         QPainter(&large).fillRect(300, 0, 600, 600, QColor(20, 200, 20));
 
         if (folderKind == "small")
-            lanchou::Shell::setProgramFolder(programFolderWith(small, "BMP"));
+            lanchou::shell::Shell::setProgramFolder(programFolderWith(small, "BMP"));
         if (folderKind == "large")
-            lanchou::Shell::setProgramFolder(programFolderWith(large, "JPEG"));
+            lanchou::shell::Shell::setProgramFolder(programFolderWith(large, "JPEG"));
         if (folderKind == "missing")
-            lanchou::Shell::setProgramFolder(programFolderWith({}, nullptr));
+            lanchou::shell::Shell::setProgramFolder(programFolderWith({}, nullptr));
         if (folderKind == "garbage")
-            lanchou::Shell::setProgramFolder(programFolderWith({}, nullptr, true));
+            lanchou::shell::Shell::setProgramFolder(programFolderWith({}, nullptr, true));
 
         auto* splash = qobject_cast<huanying*>(WindowRegistry::instance().show(WindowId::huanying));
         QVERIFY(splash);
@@ -272,7 +275,7 @@ private slots:
 
     void tick() {
         QFETCH(bool, withPictures);
-        if (!withPictures) lanchou::Shell::setProgramFolder(programFolderWith({}, nullptr));
+        if (!withPictures) lanchou::shell::Shell::setProgramFolder(programFolderWith({}, nullptr));
         auto& registry = WindowRegistry::instance();
         ShowRecorder recorder;
         qApp->installEventFilter(&recorder);
@@ -408,7 +411,7 @@ private slots:
 
 int main(int argc, char* argv[]) {
     // The same set-up as the program: it must come before the application.
-    lanchou::WebEngineSetup::prepareProcess(argc, argv);
+    lanchou::startup::WebEngineSetup::prepareProcess(argc, argv);
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     tst_Startup test;
