@@ -61,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Encoding faults are the CSV reader target's part: here only no crash.
     const bool decodable = gbk ? Convert("UTF-8", "gbk", text, utf8)
                                : Convert("UTF-8", "UTF-8", text, utf8) && utf8 == text;
-    const fuzz::ReferenceCsv in = fuzz::ReferenceCsvRead(utf8);
+    const reference::ReferenceCsv in = reference::ReferenceCsvRead(utf8);
     static std::FILE* diagnostics = std::fopen("/dev/null", "w");
     fuzz::ShortReadSource raw(text, control);
 
@@ -93,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     std::string result = sink.text;
     if (gbk) FUZZ_CHECK(Convert("UTF-8", "gbk", sink.text, result), "output is not GBK");
-    const fuzz::ReferenceCsv back = fuzz::ReferenceCsvRead(result);
+    const reference::ReferenceCsv back = reference::ReferenceCsvRead(result);
     FUZZ_CHECK(back.unclosedQuoteLine == 0, "output does not read back");
     const Rows& rows = back.rows;
     FUZZ_CHECK(rows.size() == in.rows.size() && long(rows.size()) == written + 1,

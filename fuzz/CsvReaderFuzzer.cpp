@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string utf8 = text;
     if (gbk && !DecodeGbk(text, utf8)) {
         // Reading must stop at the bad byte, naming its line.
-        const std::string want = "in.csv:" + std::to_string(fuzz::CountLineEnds(utf8) + 1) +
+        const std::string want = "in.csv:" + std::to_string(reference::CountLineEnds(utf8) + 1) +
                                  ": the text is not valid gbk";
         fuzz::ShortReadSource raw(text, control);
         cli::RecodingSource decoded(raw, "gbk", "in.csv");
@@ -77,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(false, "%s: read without error, want \"%s\"", Show(text).c_str(), want.c_str());
     }
 
-    const fuzz::ReferenceCsv want = fuzz::ReferenceCsvRead(utf8);
+    const reference::ReferenceCsv want = reference::ReferenceCsvRead(utf8);
     fuzz::ShortReadSource raw(text, control);
     std::unique_ptr<cli::RecodingSource> decoded;
     cli::ByteSource* source = &raw;

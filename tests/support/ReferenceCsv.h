@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-namespace lanchou::fuzz {
+namespace lanchou::reference {
 
 // The CSV reading rules applied to a whole string at once, with no buffer to
 // refill and no unquoting in place: what CsvReader must agree with.
@@ -19,4 +19,4 @@ ReferenceCsv ReferenceCsvRead(const std::string& text);
 // Line ends as the CSV rules count them (LF, CR LF or a lone CR) in text.
 long CountLineEnds(const std::string& text);
 
-}  // namespace lanchou::fuzz
+}  // namespace lanchou::reference

@@ -1,6 +1,6 @@
 #include "ReferenceCsv.h"
 
-namespace lanchou::fuzz {
+namespace lanchou::reference {
 
 long CountLineEnds(const std::string& s) {
     long n = 0;
@@ -83,4 +83,4 @@ ReferenceCsv ReferenceCsvRead(const std::string& text) {
     return r;
 }
 
-}  // namespace lanchou::fuzz
+}  // namespace lanchou::reference
