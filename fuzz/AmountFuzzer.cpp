@@ -16,6 +16,7 @@
 namespace {
 
 using namespace lanchou;
+using namespace lanchou::payroll;
 
 void CheckAmount(double v) {
     char buf[kAmountTextCapacity];
@@ -26,7 +27,7 @@ void CheckAmount(double v) {
         return;
     }
     const std::string got(buf, n);
-    const std::string want = testing::SlowAmountReference(v);
+    const std::string want = payroll::testing::SlowAmountReference(v);
     FUZZ_CHECK(got == want, "%a: got %s, want %s", v, got.c_str(), want.c_str());
     // Later steps work with the value of the text.
     const double parsed = fuzz::StrToDouble(want);

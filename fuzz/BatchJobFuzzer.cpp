@@ -29,6 +29,7 @@
 namespace {
 
 using namespace lanchou;
+using namespace lanchou::payroll;
 using Rows = std::vector<std::vector<std::string>>;
 
 class StringSink : public cli::ByteSink {

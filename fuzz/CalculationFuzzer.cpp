@@ -19,6 +19,7 @@
 namespace {
 
 using namespace lanchou;
+using namespace lanchou::payroll;
 using Kind = CalculationError::Kind;
 
 struct ModelError {
@@ -56,7 +57,7 @@ Model Calculate(const std::array<std::string_view, 21>& texts) {
     // Shows v in result k; false (and the error) when it cannot be shown.
     auto show = [&](double v, int k, double& shown, int first, int last) {
         if (std::isfinite(v)) {
-            m.texts[std::size_t(k)] = testing::SlowAmountReference(v);
+            m.texts[std::size_t(k)] = payroll::testing::SlowAmountReference(v);
             shown = fuzz::StrToDouble(m.texts[std::size_t(k)]);
             if (std::isfinite(shown)) return true;
         }

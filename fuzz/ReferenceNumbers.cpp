@@ -25,7 +25,7 @@ double StrToDouble(const std::string& text) {
     return strtod_l(text.c_str(), nullptr, c);
 }
 
-LeadingNumber ReferenceLeadingNumber(std::string_view text) {
+payroll::LeadingNumber ReferenceLeadingNumber(std::string_view text) {
     std::string s;
     for (char c : text)
         if (c != ' ' && c != '\t' && c != '\n') s += c;

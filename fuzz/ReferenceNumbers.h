@@ -10,7 +10,7 @@ namespace lanchou::fuzz {
 
 // The entry reading rules done the slow way: blanks dropped into a copy, the
 // number picked out, and the C library's strtod to convert it.
-LeadingNumber ReferenceLeadingNumber(std::string_view text);
+payroll::LeadingNumber ReferenceLeadingNumber(std::string_view text);
 
 // The converter's strict decimal: the grammar checked by hand, strtod for the
 // value; nothing for other texts or beyond the double range.
