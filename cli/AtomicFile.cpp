@@ -36,6 +36,7 @@ void ThrowIfFailed(const platform::AtomicFileWriter& file,
 }  // namespace
 
 AtomicFile::AtomicFile(std::string path) : file_(std::move(path)) {
+    cleanup_.watch(file_.temporaryPath());
     ThrowIfFailed(file_, file_.status());
 }
 
@@ -43,6 +44,9 @@ void AtomicFile::write(const char* data, std::size_t n) {
     ThrowIfFailed(file_, file_.append(data, n));
 }
 
-void AtomicFile::commit() { ThrowIfFailed(file_, file_.commit()); }
+void AtomicFile::commit() {
+    ThrowIfFailed(file_, file_.commit());
+    cleanup_.watch({});  // the name is free again
+}
 
 }  // namespace lanchou::cli

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "cli/ByteSink.h"
+#include "cli/InterruptCleanup.h"
 #include "platform/AtomicFileWriter.h"
 
 namespace lanchou::cli {
@@ -10,7 +11,8 @@ namespace lanchou::cli {
 // A file that appears at its path complete or not at all. Bytes go to a
 // temporary file in the same folder; commit() syncs it to disk and renames it
 // over the path. Destroyed without commit(), the temporary file is removed and
-// whatever stood at the path before is left as it was. A ByteSink over the
+// whatever stood at the path before is left as it was; so too when SIGINT,
+// SIGTERM or SIGHUP ends the program. A ByteSink over the
 // writer the Save button uses too, with failures as exceptions.
 class AtomicFile : public ByteSink {
 public:
@@ -26,6 +28,7 @@ public:
     const std::string& path() const { return file_.path(); }
 
 private:
+    InterruptCleanup cleanup_;  // outlives file_, which removes the file itself
     platform::AtomicFileWriter file_;
 };
 

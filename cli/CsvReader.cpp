@@ -1,5 +1,6 @@
 #include "cli/CsvReader.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -72,7 +73,13 @@ bool CsvReader::refill() {
         end_ -= pos_;
         pos_ = 0;
     }
-    if (end_ == buf_.size()) buf_.resize(buf_.size() * 2);
+    if (end_ == buf_.size()) {
+        if (buf_.size() >= kMaxRecordBytes) {
+            throw BatchError(Format(Tr("%s:%ld: a record longer than 64 MiB; is this a CSV file?"),
+                                    sourceName_.c_str(), recordLine_));
+        }
+        buf_.resize(std::min(buf_.size() * 2, kMaxRecordBytes));
+    }
     std::size_t got = source_.read(buf_.data() + end_, buf_.size() - end_);
     if (got == 0) {
         eof_ = true;
@@ -94,6 +101,7 @@ bool CsvReader::next(CsvRecord& record) {
         std::size_t cell = 0;  // where the current cell starts
         State state = State::FieldStart;
         const long line = line_;
+        recordLine_ = line;
         long quoteLine = line_;
         bool anyQuote = false;
         spans_.clear();

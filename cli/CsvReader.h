@@ -19,6 +19,9 @@ namespace lanchou::cli {
 class CsvReader : public RecordReader {
 public:
     static constexpr char kDetectDelimiter = '\0';
+    // The most one record may take: more is refused (a file without line
+    // ends, or not CSV at all) instead of taking memory without bound.
+    static constexpr std::size_t kMaxRecordBytes = std::size_t(64) << 20;
 
     // Reads the first block at once, to see whether it starts with the mark.
     // The separator is a comma, or told from the header line (DetectDelimiter)
@@ -26,7 +29,7 @@ public:
     CsvReader(ByteSource& source, std::string sourceName, char delimiter = ',');
 
     // False at the end. Throws BatchError naming the file and line when a
-    // quoted field is never closed.
+    // quoted field is never closed or a record is over kMaxRecordBytes.
     bool next(CsvRecord& record) override;
 
     bool hadByteOrderMark() const { return hadBom_; }
@@ -50,6 +53,7 @@ private:
     bool hadBom_ = false;
     bool plainLineWasBlank_ = false;
     long line_ = 1;
+    long recordLine_ = 1;                                     // where the record being read starts
     std::vector<std::pair<std::size_t, std::size_t>> spans_;  // cells as offsets in buf_
 };
 

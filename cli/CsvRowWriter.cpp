@@ -21,6 +21,7 @@ CsvRowWriter::CsvRowWriter(ByteSink& sink, bool byteOrderMark)
     if (byteOrderMark) {
         std::memcpy(buffer_.get(), "\xEF\xBB\xBF", 3);
         size_ = 3;
+        started_ = true;
     }
 }
 
@@ -50,6 +51,8 @@ void CsvRowWriter::row(std::span<const std::string_view> cells) {
     for (std::string_view cell : cells) room += cell.size();
     reserve(room);
     // Locals, not members, in the loop: stores through char* could alias them.
+    const bool markAtStart = !started_ && !cells.empty() && cells[0].starts_with("\xEF\xBB\xBF");
+    started_ = true;
     char* out = buffer_.get() + size_;
     for (std::size_t i = 0; i < cells.size(); ++i) {
         if (i > 0) *out++ = ',';
@@ -57,8 +60,8 @@ void CsvRowWriter::row(std::span<const std::string_view> cells) {
         // plain cells, the usual case, are done then.
         const std::string_view cell = cells[i];
         char* cellStart = out;
-        bool plain = true;
-        for (char c : cell) {
+        bool plain = !(i == 0 && markAtStart);
+        for (char c : plain ? cell : std::string_view()) {
             if (kNeedsQuotes[static_cast<unsigned char>(c)]) {
                 plain = false;
                 break;

@@ -9,7 +9,9 @@
 namespace lanchou::cli {
 
 // RFC 4180 CSV: CRLF line ends, a cell quoted only when it holds a comma, a
-// quote or a line break, quotes doubled inside.
+// quote or a line break, quotes doubled inside. A first cell that starts
+// with U+FEFF is quoted too when it would start the file, so that readers
+// keep it as text rather than take it for a byte-order mark.
 class CsvRowWriter : public RowWriter {
 public:
     // With byteOrderMark, the output starts with the UTF-8 mark (spreadsheet
@@ -28,6 +30,7 @@ private:
     std::unique_ptr<char[]> buffer_;
     std::size_t size_ = 0;
     std::size_t capacity_ = 0;
+    bool started_ = false;  // anything written (a mark counts)
 };
 
 }  // namespace lanchou::cli

@@ -19,6 +19,7 @@ public:
 
     std::size_t read(char* buffer, std::size_t n) override;
     const std::string& name() const { return name_; }
+    int fd() const { return fd_; }
 
 private:
     int fd_;

@@ -8,20 +8,6 @@
 #include "cli/Messages.h"
 
 namespace lanchou::cli {
-namespace {
-
-// Line feeds in a block, for messages; memchr is the fast way through.
-long CountLines(const char* p, std::size_t n) {
-    long lines = 0;
-    const char* end = p + n;
-    while ((p = static_cast<const char*>(std::memchr(p, '\n', std::size_t(end - p)))) != nullptr) {
-        ++lines;
-        ++p;
-    }
-    return lines;
-}
-
-}  // namespace
 
 bool IsUtf8Name(const std::string& encoding) {
     std::string e;
@@ -102,8 +88,7 @@ InputDecoder::InputDecoder(ByteSource& raw, const std::string& forced, std::stri
 }
 
 void InputDecoder::notUtf8(const char* block, std::size_t faultAt) {
-    const long line =
-        linesBefore_ + static_cast<long>(std::count(block, block + faultAt, '\n')) + 1;
+    const long line = linesBefore_ + countLines(block, faultAt) + 1;
     if (detected_) {
         throw BatchError(Format(Tr("%s:%ld: the text is not valid UTF-8, although the start of "
                                    "the file was; name the file's encoding, e.g. "
@@ -115,6 +100,21 @@ void InputDecoder::notUtf8(const char* block, std::size_t faultAt) {
                             inputName_.c_str(), line));
 }
 
+long InputDecoder::countLines(const char* block, std::size_t n) {
+    // Line ends as the CSV reader sees them: LF, CR LF or a lone CR; that is
+    // every CR and every LF not right after one. memchr keeps it quick.
+    long lines = 0;
+    const char* end = block + n;
+    for (const char* p = block;
+         (p = static_cast<const char*>(std::memchr(p, '\n', std::size_t(end - p)))) != nullptr; ++p)
+        if (!(p == block ? lastWasCr_ : p[-1] == '\r')) ++lines;
+    for (const char* p = block;
+         (p = static_cast<const char*>(std::memchr(p, '\r', std::size_t(end - p)))) != nullptr; ++p)
+        ++lines;
+    if (n > 0) lastWasCr_ = block[n - 1] == '\r';
+    return lines;
+}
+
 std::size_t InputDecoder::read(char* buffer, std::size_t n) {
     if (recoder_) return recoder_->read(buffer, n);
     return readUtf8(buffer, n);
@@ -124,7 +124,7 @@ std::size_t InputDecoder::readUtf8(char* buffer, std::size_t n) {
     if (headAt_ < head_.size()) {
         const std::size_t k = std::min(n, head_.size() - headAt_);
         std::memcpy(buffer, head_.data() + headAt_, k);
-        linesBefore_ += CountLines(buffer, k);
+        linesBefore_ += countLines(buffer, k);
         headAt_ += k;
         if (headAt_ == head_.size()) {
             std::string().swap(head_);
@@ -140,7 +140,7 @@ std::size_t InputDecoder::readUtf8(char* buffer, std::size_t n) {
     }
     const std::size_t fault = validator_.check(buffer, got);
     if (fault != Utf8Validator::kValid) notUtf8(buffer, fault);
-    linesBefore_ += CountLines(buffer, got);
+    linesBefore_ += countLines(buffer, got);
     return got;
 }
 

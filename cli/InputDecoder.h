@@ -48,7 +48,10 @@ private:
     std::string head_;  // UTF-8 mode: checked bytes not yet handed out
     std::size_t headAt_ = 0;
     Utf8Validator validator_;
-    long linesBefore_ = 0;  // line feeds handed out, for messages
+    long countLines(const char* block, std::size_t n);  // carries a CR across blocks
+
+    long linesBefore_ = 0;  // line ends handed out, for messages
+    bool lastWasCr_ = false;
     std::unique_ptr<PrefixedSource> prefixed_;
     std::unique_ptr<RecodingSource> recoder_;
 };

@@ -25,6 +25,30 @@ RecodingSource::RecodingSource(ByteSource& inner, const std::string& encoding,
 RecodingSource::~RecodingSource() { ::iconv_close(cd_); }
 
 std::size_t RecodingSource::read(char* buffer, std::size_t n) {
+    // A character can take up to four bytes of UTF-8: room that small is
+    // filled from a few converted bytes held back here.
+    if (pendingBegin_ == pendingEnd_ && n < sizeof pending_) {
+        pendingBegin_ = 0;
+        pendingEnd_ = convert(pending_, sizeof pending_);
+    }
+    if (pendingBegin_ < pendingEnd_) {
+        const std::size_t k = std::min(n, pendingEnd_ - pendingBegin_);
+        std::memcpy(buffer, pending_ + pendingBegin_, k);
+        pendingBegin_ += k;
+        return k;
+    }
+    return convert(buffer, n);
+}
+
+void RecodingSource::countLines(const char* begin, const char* end) {
+    // Line ends as the CSV reader sees them: LF, CR LF or a lone CR.
+    for (const char* p = begin; p != end; ++p) {
+        if (*p == '\r' || (*p == '\n' && !lastWasCr_)) ++linesDone_;
+        lastWasCr_ = *p == '\r';
+    }
+}
+
+std::size_t RecodingSource::convert(char* buffer, std::size_t n) {
     char* out = buffer;
     std::size_t outLeft = n;
     while (out == buffer) {
@@ -46,7 +70,7 @@ std::size_t RecodingSource::read(char* buffer, std::size_t n) {
         std::size_t r = ::iconv(cd_, &in, &inLeft, &out, &outLeft);
         int err = errno;
         rawBegin_ = static_cast<std::size_t>(in - raw_.data());
-        linesDone_ += std::count(buffer, out, '\n');
+        countLines(buffer, out);
         if (r == static_cast<std::size_t>(-1)) {
             if (err == EILSEQ || (err == EINVAL && innerEnded_)) {
                 throw BatchError(Format(Tr("%s:%ld: the text is not valid %s"), inputName_.c_str(),

@@ -21,6 +21,9 @@ public:
     std::size_t read(char* buffer, std::size_t n) override;
 
 private:
+    std::size_t convert(char* buffer, std::size_t n);
+    void countLines(const char* begin, const char* end);
+
     ByteSource& inner_;
     iconv_t cd_;
     std::string encoding_;
@@ -29,7 +32,11 @@ private:
     std::size_t rawBegin_ = 0;
     std::size_t rawEnd_ = 0;
     bool innerEnded_ = false;
-    long linesDone_ = 0;  // line feeds produced so far, for messages
+    long linesDone_ = 0;  // line ends produced so far, for messages
+    bool lastWasCr_ = false;
+    char pending_[8];  // converted, not yet read (for reads of a few bytes)
+    std::size_t pendingBegin_ = 0;
+    std::size_t pendingEnd_ = 0;
 };
 
 }  // namespace lanchou::cli

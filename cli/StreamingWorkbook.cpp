@@ -37,7 +37,7 @@ std::uint32_t StreamingWorkbook::intern(std::string_view utf8) {
 
 void StreamingWorkbook::setText(int sheet, int row, int column, std::string_view utf8) {
     // Quick bound first: UTF-8 never has fewer bytes than UTF-16 units.
-    if (utf8.size() > kMaxTextLength && xls::utf8ToUtf16(utf8).size() > kMaxTextLength)
+    if (utf8.size() > kMaxTextLength && xls::utf16Length(utf8, kMaxTextLength) > kMaxTextLength)
         throw std::length_error("text longer than a cell holds");
     Sheet& s = sheetFor(sheet, row, column);
     if (utf8.empty()) return;  // an unset cell is empty already

@@ -13,15 +13,14 @@
 #include <system_error>
 
 #include "Version.h"
-#include "cli/AtomicFile.h"
 #include "cli/BatchError.h"
 #include "cli/BatchJob.h"
 #include "cli/CsvReader.h"
-#include "cli/FdSink.h"
 #include "cli/FdSource.h"
 #include "cli/InputDecoder.h"
 #include "cli/MessageCatalogue.h"
 #include "cli/Messages.h"
+#include "cli/OutputFile.h"
 #include "cli/ProgressLine.h"
 #include "cli/RecodingSink.h"
 #include "cli/RowWriterFactory.h"
@@ -97,6 +96,10 @@ int UsageError(const std::string& message) {
 enum class InputKind { Csv, Xlsx, Xls };
 
 InputKind KindOfFile(const std::string& path) {
+    // Only a regular file can be looked into twice: a FIFO or terminal would
+    // lose what this read takes.
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return InputKind::Csv;
     char magic[8] = {};
     std::ifstream in(path, std::ios::binary);
     in.read(magic, sizeof magic);
@@ -107,6 +110,9 @@ InputKind KindOfFile(const std::string& path) {
 }
 
 int Run(const Options& options) {
+    // The output is checked (and a temporary file made) before any reading.
+    OutputFile outFile(options.output, options.input);
+    ByteSink* sink = &outFile.sink();
     const InputKind kind = options.input.empty() ? InputKind::Csv : KindOfFile(options.input);
     std::unique_ptr<FdSource> file;
     std::unique_ptr<InputDecoder> decoder;
@@ -136,16 +142,6 @@ int Run(const Options& options) {
         reader = std::make_unique<CsvReader>(*decoder, inputName, options.delimiter);
     }
 
-    std::unique_ptr<AtomicFile> outFile;
-    std::unique_ptr<FdSink> stdoutSink;
-    ByteSink* sink;
-    if (options.output.empty()) {
-        stdoutSink = std::make_unique<FdSink>(1, Tr("standard output"));
-        sink = stdoutSink.get();
-    } else {
-        outFile = std::make_unique<AtomicFile>(options.output);
-        sink = outFile.get();
-    }
     // CSV goes out in the encoding the user named, else as UTF-8 with a mark.
     std::unique_ptr<RecodingSink> encoder;
     OutputOptions outputOptions;
@@ -168,7 +164,7 @@ int Run(const Options& options) {
     BatchJob job(inputName, stderr, jobOptions);
     const bool allComputed = job.run(*reader, *writer);
     writer->finish();
-    if (outFile) outFile->commit();
+    outFile.commit();
     if (!options.quiet) {
         std::fprintf(
             stderr, "lanchou-batch: %s\n",

@@ -46,7 +46,16 @@ std::optional<double> ReadDecimal(std::string_view text) {
     double value = 0;
     const auto [end, ec] =
         std::from_chars(body.data(), body.data() + body.size(), value, std::chars_format::fixed);
-    if (ec != std::errc() || end != body.data() + body.size()) return std::nullopt;
+    if (end != body.data() + body.size()) return std::nullopt;
+    if (ec == std::errc::result_out_of_range) {
+        // Too small for a double, not too large: nearer to 0 than to the
+        // smallest one, so 0 it is. Too large stays "not a number".
+        const std::string_view whole = body.substr(0, body.find('.'));
+        if (whole.find_first_not_of('0') != std::string_view::npos) return std::nullopt;
+        value = 0;
+    } else if (ec != std::errc()) {
+        return std::nullopt;
+    }
     if (!std::isfinite(value)) return std::nullopt;
     return negative ? -value : value;
 }

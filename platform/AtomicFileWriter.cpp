@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <vector>
 
@@ -28,6 +29,30 @@ std::string folderOf(const std::string& path) {
     return path.substr(0, slash);
 }
 
+// Follows `path` through symbolic links to the name that is not one, also
+// when it names nothing yet (a link to a file still to be made). False with
+// errno set on a loop or an unreadable link.
+bool resolveLinks(std::string& path) {
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st;
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
+        std::vector<char> target(std::max<std::size_t>(std::size_t(st.st_size), 256) + 1);
+        ssize_t n;
+        while ((n = ::readlink(path.c_str(), target.data(), target.size())) >= 0 &&
+               std::size_t(n) == target.size())
+            target.resize(target.size() * 2);
+        if (n < 0) return false;
+        const std::string link(target.data(), std::size_t(n));
+        if (link.empty()) {
+            errno = ENOENT;
+            return false;
+        }
+        path = link.front() == '/' ? link : folderOf(path) + "/" + link;
+    }
+    errno = ELOOP;
+    return false;
+}
+
 }  // namespace
 
 AtomicFileWriter::Result AtomicFileWriter::write(const std::string& path, std::string_view bytes) {
@@ -37,11 +62,17 @@ AtomicFileWriter::Result AtomicFileWriter::write(const std::string& path, std::s
     return file.commit();
 }
 
-AtomicFileWriter::AtomicFileWriter(std::string path) : path_(std::move(path)) {
-    const std::size_t slash = path_.rfind('/');
-    const std::string prefix = slash == std::string::npos ? "" : path_.substr(0, slash + 1);
-    const std::string base = slash == std::string::npos ? path_ : path_.substr(slash + 1);
-    const std::string pattern = prefix + "." + base + ".tmpXXXXXX";
+AtomicFileWriter::AtomicFileWriter(std::string path) : path_(std::move(path)), target_(path_) {
+    // Through a symbolic link, the file it leads to is replaced, not the link.
+    if (!resolveLinks(target_)) {
+        status_ = {Step::CreateTemporary, errno};
+        return;
+    }
+    // A name of fixed length: a target name near the system's limit still
+    // leaves room for it.
+    const std::size_t slash = target_.rfind('/');
+    const std::string prefix = slash == std::string::npos ? "" : target_.substr(0, slash + 1);
+    const std::string pattern = prefix + ".lanchou-XXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     fd_ = ::mkostemp(name.data(), O_CLOEXEC);
@@ -87,16 +118,16 @@ AtomicFileWriter::Result AtomicFileWriter::commit() {
     if (!status_.ok() || committed_) return status_;
     // mkstemp makes the file private; give it the mode the old file had, or
     // the usual one for a new file.
-    if (::fchmod(fd_, targetMode(path_)) != 0) return fail(Step::Permissions);
+    if (::fchmod(fd_, targetMode(target_)) != 0) return fail(Step::Permissions);
     if (::fsync(fd_) != 0) return fail(Step::Flush);
     const int fd = fd_;
     fd_ = -1;
     if (::close(fd) != 0) return fail(Step::Flush);
-    if (::rename(tempPath_.c_str(), path_.c_str()) != 0) return fail(Step::Rename);
+    if (::rename(tempPath_.c_str(), target_.c_str()) != 0) return fail(Step::Rename);
     committed_ = true;
     tempPath_.clear();
     // Make the rename itself durable.
-    const int dir = ::open(folderOf(path_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int dir = ::open(folderOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         ::fsync(dir);
         ::close(dir);

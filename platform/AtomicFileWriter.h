@@ -10,7 +10,8 @@ namespace lanchou::platform {
 // over the target (and the folder flushed, so the rename lasts too). The
 // file gets the mode of the file it replaces, or the umask default. On any
 // failure, or when destroyed without commit(), the temporary file is
-// removed and a file already at the target is left as it was.
+// removed and a file already at the target is left as it was. A target
+// that is a symbolic link is followed: the file it leads to is replaced.
 //
 // Both the Save button (whole file at once) and lanchou-batch (piece by
 // piece, through its AtomicFile sink) save this way.
@@ -39,12 +40,15 @@ public:
     Result append(const char* data, std::size_t n);
     Result commit();
     const std::string& path() const { return path_; }
+    // Where the bytes go until commit(); empty once committed or abandoned.
+    const std::string& temporaryPath() const { return tempPath_; }
 
 private:
     Result fail(Step step);
     void discard() noexcept;
 
     std::string path_;
+    std::string target_;  // path_ after following symbolic links
     std::string tempPath_;
     int fd_ = -1;
     bool committed_ = false;

@@ -26,6 +26,15 @@ int FileDescriptor::openForReading(const std::string& path, int& error) {
     return fd;
 }
 
+int FileDescriptor::openExistingForWriting(const std::string& path, int& error) {
+    int fd;
+    do {
+        fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) error = errno;
+    return fd;
+}
+
 long FileDescriptor::read(int fd, char* buffer, std::size_t n, int& error) {
     for (;;) {
         const ssize_t got = ::read(fd, buffer, n);

@@ -16,6 +16,9 @@ public:
     // Opens a file for reading from start to end. Returns the descriptor, or
     // -1 with `error` set (EISDIR for a folder).
     static int openForReading(const std::string& path, int& error);
+    // Opens something that already exists (a device, a FIFO) for writing,
+    // without creating it; a FIFO waits for its reader. -1 with `error` set.
+    static int openExistingForWriting(const std::string& path, int& error);
     // Reads up to n bytes: how many were read (0 at the end), or -1 with
     // `error` set.
     static long read(int fd, char* buffer, std::size_t n, int& error);

@@ -10,6 +10,40 @@ std::u16string utf8ToUtf16(std::string_view s) {
     return out;
 }
 
+namespace {
+
+// One character from s at i: its code point (U+FFFD for a malformed
+// sequence) and how many bytes it took.
+char32_t decodeOne(std::string_view s, std::size_t i, std::size_t& len) {
+    const std::size_t n = s.size();
+    auto cont = [&](std::size_t at) { return at < n && (std::uint8_t(s[at]) & 0xC0) == 0x80; };
+    const std::uint8_t b = std::uint8_t(s[i]);
+    len = 1;
+    if (b < 0x80) return b;
+    if (b >= 0xC2 && b <= 0xDF && cont(i + 1)) {
+        len = 2;
+        return char32_t(b & 0x1F) << 6 | (std::uint8_t(s[i + 1]) & 0x3F);
+    }
+    if (b >= 0xE0 && b <= 0xEF && cont(i + 1) && cont(i + 2)) {
+        len = 3;
+        const char32_t cp = char32_t(b & 0x0F) << 12 |
+                            char32_t(std::uint8_t(s[i + 1]) & 0x3F) << 6 |
+                            (std::uint8_t(s[i + 2]) & 0x3F);
+        // Overlong forms and lone surrogates are not characters.
+        return cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF) ? 0xFFFD : cp;
+    }
+    if (b >= 0xF0 && b <= 0xF4 && cont(i + 1) && cont(i + 2) && cont(i + 3)) {
+        len = 4;
+        const char32_t cp =
+            char32_t(b & 0x07) << 18 | char32_t(std::uint8_t(s[i + 1]) & 0x3F) << 12 |
+            char32_t(std::uint8_t(s[i + 2]) & 0x3F) << 6 | (std::uint8_t(s[i + 3]) & 0x3F);
+        return cp < 0x10000 || cp > 0x10FFFF ? 0xFFFD : cp;
+    }
+    return 0xFFFD;
+}
+
+}  // namespace
+
 void appendUtf16(std::u16string& out, std::string_view s) {
     const std::size_t n = s.size();
     std::size_t i = 0;
@@ -20,28 +54,9 @@ void appendUtf16(std::u16string& out, std::string_view s) {
     for (std::size_t k = 0; k < i; ++k) out[start + k] = char16_t(std::uint8_t(s[k]));
     if (i == n) return;
     out.reserve(out.size() + (n - i));
-    auto cont = [&](std::size_t at) { return at < n && (std::uint8_t(s[at]) & 0xC0) == 0x80; };
     while (i < n) {
-        const std::uint8_t b = std::uint8_t(s[i]);
-        char32_t cp = 0xFFFD;
-        std::size_t len = 1;
-        if (b < 0x80) {
-            cp = b;
-        } else if (b >= 0xC2 && b <= 0xDF && cont(i + 1)) {
-            cp = char32_t(b & 0x1F) << 6 | (std::uint8_t(s[i + 1]) & 0x3F);
-            len = 2;
-        } else if (b >= 0xE0 && b <= 0xEF && cont(i + 1) && cont(i + 2)) {
-            cp = char32_t(b & 0x0F) << 12 | char32_t(std::uint8_t(s[i + 1]) & 0x3F) << 6 |
-                 (std::uint8_t(s[i + 2]) & 0x3F);
-            len = 3;
-            // Overlong forms and lone surrogates are not characters.
-            if (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
-        } else if (b >= 0xF0 && b <= 0xF4 && cont(i + 1) && cont(i + 2) && cont(i + 3)) {
-            cp = char32_t(b & 0x07) << 18 | char32_t(std::uint8_t(s[i + 1]) & 0x3F) << 12 |
-                 char32_t(std::uint8_t(s[i + 2]) & 0x3F) << 6 | (std::uint8_t(s[i + 3]) & 0x3F);
-            len = 4;
-            if (cp < 0x10000 || cp > 0x10FFFF) cp = 0xFFFD;
-        }
+        std::size_t len;
+        char32_t cp = decodeOne(s, i, len);
         if (cp >= 0x10000) {
             cp -= 0x10000;
             out.push_back(char16_t(0xD800 + (cp >> 10)));
@@ -51,6 +66,16 @@ void appendUtf16(std::u16string& out, std::string_view s) {
         }
         i += len;
     }
+}
+
+std::size_t utf16Length(std::string_view s, std::size_t stopAfter) {
+    std::size_t units = 0;
+    for (std::size_t i = 0; i < s.size() && units <= stopAfter;) {
+        std::size_t len;
+        units += decodeOne(s, i, len) >= 0x10000 ? 2 : 1;
+        i += len;
+    }
+    return units;
 }
 
 }  // namespace lanchou::xls

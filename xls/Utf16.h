@@ -12,4 +12,8 @@ std::u16string utf8ToUtf16(std::string_view utf8);
 // The same, appended to `out` (no string of its own for each text).
 void appendUtf16(std::u16string& out, std::string_view utf8);
 
+// How many UTF-16 units utf8ToUtf16 would give, without making them. Counting
+// stops once past `stopAfter`, which is enough to tell a text is too long.
+std::size_t utf16Length(std::string_view utf8, std::size_t stopAfter = std::size_t(-1));
+
 }  // namespace lanchou::xls

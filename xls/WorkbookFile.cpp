@@ -30,6 +30,7 @@ constexpr std::uint16_t kDimensions = 0x0200;
 constexpr std::uint16_t kWindow2 = 0x023E;
 
 constexpr std::size_t kMaxRecordBody = 8224;
+constexpr std::size_t kMaxExtSstBuckets = (kMaxRecordBody - 2) / 8;
 
 void le16(std::string& out, std::uint16_t v) {
     out.push_back(char(v & 0xFF));
@@ -161,7 +162,7 @@ void writeSst(std::string& out, const WorkbookFile::Strings& strings, std::uint3
         const std::size_t unit = oneByte ? 1 : 2;
         const std::size_t need = 3 + unit * std::min<std::size_t>(s.size(), oneByte ? 1 : 2);
         if (kMaxRecordBody - bodySize() < need) nextRecord();
-        if (i % perBucket == 0)
+        if (i % perBucket == 0 && buckets.size() < kMaxExtSstBuckets)
             buckets.push_back({std::uint32_t(out.size()), std::uint16_t(out.size() - rec)});
         le16(out, std::uint16_t(s.size()));
         out.push_back(char(oneByte ? 0 : 1));
@@ -266,7 +267,10 @@ void WorkbookFile::write(std::span<const Sheet> sheets, const Strings& strings,
         appendShortString(out, s.name);
         endRecord(out, r);
     }
-    const std::size_t perBucket = std::max<std::size_t>(8, strings.count / 128 + 1);
+    // EXTSST holds the bucket size in 16 bits; past 8,388,480 texts that
+    // means more than 128 buckets, and as many as one record holds.
+    const std::size_t perBucket =
+        std::min<std::size_t>(0xFFFF, std::max<std::size_t>(8, strings.count / 128 + 1));
     std::vector<SstBucket> buckets;
     writeSst(out, strings, textCells, perBucket, buckets);
     {

@@ -23,7 +23,7 @@ std::map<std::uint32_t, XlsWorkbook::Cell>& XlsWorkbook::cellsAt(int sheet, int 
 }
 
 void XlsWorkbook::setText(int sheet, int row, int column, std::string_view utf8) {
-    if (utf8.size() > kMaxTextLength && utf8ToUtf16(utf8).size() > kMaxTextLength)
+    if (utf8.size() > kMaxTextLength && utf16Length(utf8, kMaxTextLength) > kMaxTextLength)
         throw std::length_error("text longer than a cell holds");
     auto& cells = cellsAt(sheet, row, column);
     const std::uint32_t position = std::uint32_t(row) << 8 | std::uint32_t(column);

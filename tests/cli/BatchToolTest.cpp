@@ -9,14 +9,19 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "BatchTestSupport.h"
 #include "Version.h"
 #include "cli/AtomicFile.h"
+#include "cli/CsvReader.h"
 
 extern char** environ;
 
@@ -232,7 +237,11 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"not_gbk",
                 "a\n\xFF\xFF\n",
                 {"--encoding", "gbk"},
-                "in.csv:2: the text is not valid gbk"}));
+                "in.csv:2: the text is not valid gbk"},
+        Refusal{"not_gbk_after_cr_line_ends",
+                "a\r1\r\n2\r\xFF\xFF\r",
+                {"--encoding", "gbk"},
+                "in.csv:4: the text is not valid gbk"}));
 
 TEST_F(BatchTool, ResultHeadingsFollowTheInput) {
     Result captions = run({}, "基本薪资（元）\n5000\n");
@@ -261,11 +270,232 @@ TEST_F(BatchTool, OutputNamesPickTheKindAndOthersAreRefused) {
     EXPECT_TRUE(others({"in.csv", "PAY.XLSX"}).empty());
 }
 
+// One record of more than 64 MiB (a file without line ends) is refused with
+// its line, for CSV and workbook output alike.
+TEST_F(BatchTool, RecordOver64MiBIsRefused) {
+    Spill(dir_ / "in.csv", "BasicSalary\n1000\n" + std::string((64u << 20) + 1, '7'));
+    for (const char* out : {"out.csv", "out.xls"}) {
+        const Result r = run({(dir_ / "in.csv").string(), "-o", (dir_ / out).string()});
+        EXPECT_EQ(r.status, 2) << out;
+        EXPECT_NE(r.err.find("in.csv:3: a record longer than 64 MiB"), std::string::npos) << r.err;
+    }
+    EXPECT_TRUE(others({"in.csv"}).empty());
+}
+
 TEST_F(BatchTool, UsageErrorsExitWithTwo) {
     EXPECT_EQ(run({"--bogus"}).status, 2);
     EXPECT_EQ(run({"a.csv", "b.csv"}).status, 2);
     EXPECT_EQ(run({"-o"}).status, 2);
+    // An empty name is no name, however it is given; two outputs are one too many.
+    const fs::path a = dir_ / "a.csv", b = dir_ / "b.csv";
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"-o", ""},
+             {"--output="},
+             {"-o", a.string(), "-o", b.string()},
+             {"--output=" + a.string(), "--output", b.string()}}) {
+        const Result r = run(args, "BasicSalary\n1000\n");
+        EXPECT_EQ(r.status, 2) << args[0];
+        EXPECT_EQ(r.out, "") << args[0];
+        EXPECT_NE(r.err.find("Try 'lanchou-batch --help'"), std::string::npos) << r.err;
+    }
+    EXPECT_TRUE(others({}).empty());
 }
+
+// What -o names decides how it is written: a file is replaced whole (through
+// a link, the file the link leads to, keeping its mode); a FIFO or device is
+// written to; the input itself or a folder is refused before anything is read.
+TEST_F(BatchTool, OutputThatIsTheInputIsRefusedAndTheInputKept) {
+    const std::string input = "name,BasicSalary\r\n\"a\",1000,extra\n";
+    Spill(dir_ / "in.csv", input);
+    fs::create_symlink("in.csv", dir_ / "link.csv");
+    fs::create_hard_link(dir_ / "in.csv", dir_ / "hard.csv");
+    for (const char* out : {"in.csv", "link.csv", "hard.csv"}) {
+        const Result r = run({(dir_ / "in.csv").string(), "-o", (dir_ / out).string()});
+        EXPECT_EQ(r.status, 2) << out;
+        EXPECT_NE(r.err.find("is the input file"), std::string::npos) << r.err;
+        EXPECT_EQ(Slurp(dir_ / "in.csv"), input) << out;
+    }
+    // Appending standard output to the input would read its own results on
+    // and on.
+    const std::string cmd = std::string("'") + LANCHOU_BATCH_PROGRAM + "' '" +
+                            (dir_ / "in.csv").string() + "' >> '" + (dir_ / "in.csv").string() +
+                            "' 2>/dev/null";
+    const int status = std::system(cmd.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << status;
+    EXPECT_EQ(Slurp(dir_ / "in.csv"), input);
+    EXPECT_TRUE(fs::is_symlink(dir_ / "link.csv"));
+    EXPECT_EQ(others({"in.csv", "link.csv", "hard.csv"}), std::vector<std::string>{});
+}
+
+TEST_F(BatchTool, OutputFolderIsRefusedBeforeReading) {
+    fs::create_directory(dir_ / "out.csv");
+    // The input is bad too: the folder must be found first, not after the run.
+    Spill(dir_ / "in.csv", "BasicSalary\n\"open\n");
+    const Result r = run({(dir_ / "in.csv").string(), "-o", (dir_ / "out.csv").string()});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("out.csv: is a folder"), std::string::npos) << r.err;
+    EXPECT_TRUE(fs::is_empty(dir_ / "out.csv"));
+    EXPECT_TRUE(others({"in.csv", "out.csv"}).empty());
+}
+
+TEST_F(BatchTool, OutputThroughASymbolicLinkReplacesTheFileItLeadsTo) {
+    Spill(dir_ / "in.csv", "BasicSalary\n1000\n");
+    fs::create_directory(dir_ / "real");
+    Spill(dir_ / "real" / "out.csv", "old");
+    chmod((dir_ / "real" / "out.csv").c_str(), 0640);
+    fs::create_symlink("real/out.csv", dir_ / "link.csv");
+    fs::create_symlink("link.csv", dir_ / "link2.csv");         // a link to a link
+    fs::create_symlink("real/new.xls", dir_ / "dangling.xls");  // leads to no file yet
+    for (const char* out : {"link.csv", "link2.csv", "dangling.xls"}) {
+        const Result r = run({(dir_ / "in.csv").string(), "-o", (dir_ / out).string()});
+        EXPECT_EQ(r.status, 0) << out << ": " << r.err;
+        EXPECT_TRUE(fs::is_symlink(dir_ / out)) << out;
+    }
+    EXPECT_EQ(Slurp(dir_ / "real" / "out.csv").substr(0, 15),
+              "\xEF\xBB\xBF"
+              "BasicSalary,");
+    EXPECT_EQ(Slurp(dir_ / "real" / "new.xls").substr(0, 4), "\xD0\xCF\x11\xE0");
+    struct stat st;
+    ASSERT_EQ(stat((dir_ / "real" / "out.csv").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    EXPECT_TRUE(others({"in.csv", "real", "link.csv", "link2.csv", "dangling.xls"}).empty());
+    std::vector<std::string> inReal;
+    for (const auto& e : fs::directory_iterator(dir_ / "real"))
+        inReal.push_back(e.path().filename().string());
+    std::sort(inReal.begin(), inReal.end());
+    EXPECT_EQ(inReal, (std::vector<std::string>{"new.xls", "out.csv"}));
+}
+
+TEST_F(BatchTool, OutputToADeviceOrFifoIsWrittenNotReplaced) {
+    Spill(dir_ / "in.csv", "BasicSalary\n1000\n");
+    // A terminal of the test's own is the device (a broken program cannot
+    // harm it); the output name says the kind of output, so a link leads there.
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(grantpt(master), 0);
+    ASSERT_EQ(unlockpt(master), 0);
+    const std::string terminal = ptsname(master);
+    const int slave = open(terminal.c_str(), O_RDWR | O_NOCTTY);  // keeps the terminal up
+    fs::create_symlink(terminal, dir_ / "tty.csv");
+    const Result toTerminal = run({(dir_ / "in.csv").string(), "-o", (dir_ / "tty.csv").string()});
+    EXPECT_EQ(toTerminal.status, 0) << toTerminal.err;
+    fcntl(master, F_SETFL, O_NONBLOCK);
+    std::string shown;
+    char block[4096];
+    for (ssize_t n; (n = read(master, block, sizeof block)) > 0;) shown.append(block, size_t(n));
+    struct stat st;
+    EXPECT_EQ(stat(terminal.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode));
+    close(slave);
+    close(master);
+    EXPECT_EQ(shown.substr(0, 15),
+              "\xEF\xBB\xBF"
+              "BasicSalary,");
+    EXPECT_TRUE(fs::is_symlink(dir_ / "tty.csv"));
+
+    const fs::path fifo = dir_ / "results.csv";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::string received;
+    std::thread reader([&] { received = Slurp(fifo); });
+    const Result r = run({(dir_ / "in.csv").string(), "-o", fifo.string()});
+    // Had the program not opened the FIFO, the reader would wait for ever.
+    const int release = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+    if (release >= 0) close(release);
+    reader.join();
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(received.substr(0, 15),
+              "\xEF\xBB\xBF"
+              "BasicSalary,");
+    EXPECT_NE(received.find("\r\n1000,"), std::string::npos) << received;
+    ASSERT_EQ(lstat(fifo.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_TRUE(others({"in.csv", "tty.csv", "results.csv"}).empty());
+}
+
+// The temporary name does not grow with the output's: a name of the longest
+// length a folder allows still works.
+TEST_F(BatchTool, OutputNameOfTheLongestLengthWorks) {
+    Spill(dir_ / "in.csv", "BasicSalary\n1000\n");
+    for (const char* ending : {".csv", ".xls"}) {
+        const std::string name = std::string(255 - 4, 'n') + ending;
+        const Result r = run({(dir_ / "in.csv").string(), "-o", (dir_ / name).string()});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_TRUE(fs::exists(dir_ / name)) << ending;
+    }
+    EXPECT_EQ(others({"in.csv", std::string(251, 'n') + ".csv", std::string(251, 'n') + ".xls"}),
+              std::vector<std::string>{});
+}
+
+// A GBK record longer than the reader's first buffer, so that the buffer's
+// last few bytes are asked for while a character takes three in UTF-8.
+TEST_F(BatchTool, LongGbkRecordIsReadWhole) {
+    std::string note;
+    for (int i = 0; i < 100000; ++i) note += "岚筹";
+    Spill(
+        dir_ / "in.csv",
+        Recode("备注,基本薪资\r\n" + note + ",1000\r\n\"" + note + "x\",2000\r\n", "GBK", "UTF-8"));
+    const Result r =
+        run({"--encoding", "gbk", (dir_ / "in.csv").string(), "-o", (dir_ / "out.csv").string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string out = Recode(Slurp(dir_ / "out.csv"), "UTF-8", "GBK");
+    EXPECT_NE(out.find("\r\n" + note + ",1000,"), std::string::npos);
+    EXPECT_NE(out.find("\r\n" + note + "x,2000,"), std::string::npos);
+}
+
+// SIGINT, SIGTERM or SIGHUP in the middle of a run: the temporary file goes,
+// the old output stays, and the program ends by that signal.
+struct Interruption {
+    int signal;
+    const char* output;
+};
+
+void PrintTo(const Interruption& c, std::ostream* os) {
+    *os << strsignal(c.signal) << " " << c.output;
+}
+
+class BatchToolInterrupted : public BatchTool,
+                             public ::testing::WithParamInterface<Interruption> {};
+
+TEST_P(BatchToolInterrupted, LeavesNothingBehind) {
+    const fs::path fifo = dir_ / "in.fifo", out = dir_ / GetParam().output;
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    Spill(out, "previous results\n");
+    std::vector<std::string> all{LANCHOU_BATCH_PROGRAM, fifo.string(), "-o", out.string()};
+    std::vector<char*> argv;
+    for (auto& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid;
+    ASSERT_EQ(posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&fa);
+    // Rows go in, and the program waits for more with its temporary file open.
+    const int w = open(fifo.c_str(), O_WRONLY);
+    ASSERT_GE(w, 0);
+    std::string rows = "BasicSalary\n";
+    for (int i = 0; i < 20000; ++i) rows += "1000\n";
+    ASSERT_EQ(write(w, rows.data(), rows.size()), ssize_t(rows.size()));
+    bool temporarySeen = false;
+    for (int wait = 0; wait < 1000 && !temporarySeen; ++wait) {
+        temporarySeen = others({"in.fifo", GetParam().output}).size() == 1;
+        if (!temporarySeen) usleep(10000);
+    }
+    EXPECT_TRUE(temporarySeen);
+    kill(pid, GetParam().signal);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    close(w);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == GetParam().signal) << status;
+    EXPECT_EQ(Slurp(out), "previous results\n");
+    EXPECT_EQ(others({"in.fifo", GetParam().output}), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Signals, BatchToolInterrupted,
+    ::testing::Values(Interruption{SIGINT, "out.csv"}, Interruption{SIGTERM, "out.csv"},
+                      Interruption{SIGHUP, "out.csv"}, Interruption{SIGINT, "out.xls"},
+                      Interruption{SIGTERM, "out.xls"}, Interruption{SIGHUP, "out.xls"}));
 
 TEST_F(BatchTool, AtomicFileKeepsTheModeOfTheFileItReplaces) {
     fs::path p = dir_ / "report.csv";

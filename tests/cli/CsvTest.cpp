@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "BatchTestSupport.h"
+#include "ReferenceCsv.h"
 #include "cli/BatchError.h"
 #include "cli/CsvReader.h"
 #include "cli/CsvRowWriter.h"
@@ -150,6 +151,23 @@ TEST(CsvRowWriter, ByteOrderMarkComesFirstOnce) {
               "a\r\na\r\n");
 }
 
+// A U+FEFF that starts the first cell of a file without a mark (say, after
+// blank lines of the input) must not become the file's mark: it is quoted and
+// reads back as part of the cell.
+TEST(CsvRowWriter, LeadingZeroWidthNoBreakSpaceIsNoMark) {
+    StringSink sink;
+    CsvRowWriter writer(sink, false);
+    const std::vector<std::string_view> header{"\xEF\xBB\xBFname", "x"};
+    writer.header(header);
+    writer.row(header);
+    writer.finish();
+    EXPECT_EQ(sink.text, "\"\xEF\xBB\xBFname\",x\r\n\xEF\xBB\xBFname,x\r\n");
+    bool bom = true;
+    const Rows rows = ReadAll(sink.text, 4096, nullptr, &bom);
+    EXPECT_FALSE(bom);
+    EXPECT_EQ(rows.at(0).at(0), "\xEF\xBB\xBFname");
+}
+
 TEST(CsvRowWriter, ManyRowsArriveWholeAndInOrder) {
     StringSink sink;
     CsvRowWriter writer(sink);
@@ -170,83 +188,6 @@ TEST(CsvRowWriter, ManyRowsArriveWholeAndInOrder) {
 namespace lanchou::cli {
 namespace {
 
-// The reading rules applied to a whole string at once, with no buffer to
-// refill and no unquoting in place: what CsvReader must agree with.
-struct ReferenceResult {
-    Rows rows;
-    std::vector<long> lines;
-    long unclosedQuoteLine = 0;
-};
-
-ReferenceResult ReferenceRead(const std::string& s) {
-    enum { FieldStart, Unquoted, Quoted, QuoteInQuoted, AfterQuoted };
-    ReferenceResult r;
-    std::size_t i = 0;
-    long line = 1;
-    while (i < s.size()) {
-        std::vector<std::string> cells;
-        std::string cell;
-        int state = FieldStart;
-        bool anyQuote = false;
-        long start = line, quoteLine = line;
-        for (;;) {
-            if (i == s.size()) {
-                if (state == Quoted) {
-                    r.unclosedQuoteLine = quoteLine;
-                    return r;
-                }
-                cells.push_back(cell);
-                break;
-            }
-            char c = s[i];
-            bool crlf = c == '\r' && i + 1 < s.size() && s[i + 1] == '\n';
-            if (state == Quoted) {
-                if (c == '"') {
-                    state = QuoteInQuoted;
-                } else {
-                    if (c == '\n' || (c == '\r' && !crlf)) ++line;
-                    cell += c;
-                }
-                ++i;
-                continue;
-            }
-            if (state == FieldStart && c == '"') {
-                state = Quoted;
-                anyQuote = true;
-                quoteLine = line;
-                ++i;
-                continue;
-            }
-            if (state == QuoteInQuoted && c == '"') {
-                cell += '"';
-                state = Quoted;
-                ++i;
-                continue;
-            }
-            if (c == ',') {
-                cells.push_back(cell);
-                cell.clear();
-                state = FieldStart;
-                ++i;
-                continue;
-            }
-            if (c == '\n' || c == '\r') {
-                i += crlf ? 2 : 1;
-                ++line;
-                cells.push_back(cell);
-                break;
-            }
-            cell += c;
-            state = state == QuoteInQuoted ? AfterQuoted : state == FieldStart ? Unquoted : state;
-            ++i;
-        }
-        if (cells.size() == 1 && cells[0].empty() && !anyQuote) continue;
-        r.rows.push_back(cells);
-        r.lines.push_back(start);
-    }
-    return r;
-}
-
 TEST(CsvReader, AgreesWithTheReferenceOnRandomTexts) {
     std::mt19937 rng(4180);
     const char alphabet[] = {'a', 'b', ',', '"', '\r', '\n', 'x'};
@@ -254,7 +195,7 @@ TEST(CsvReader, AgreesWithTheReferenceOnRandomTexts) {
         std::string text;
         std::size_t length = rng() % 40;
         for (std::size_t k = 0; k < length; ++k) text += alphabet[rng() % sizeof(alphabet)];
-        ReferenceResult expected = ReferenceRead(text);
+        reference::ReferenceCsv expected = reference::ReferenceCsvRead(text);
         std::size_t block = 1 + rng() % 8;
         std::vector<long> lines;
         try {

@@ -100,6 +100,9 @@ TEST(InputDecoder, RefusesWhatItCannotRead) {
         {std::string("\xFF\xFE\0\0a\0\0\0", 8), "", "in.csv: the file is in UTF-32"},
         {"a\n\xFF\n", "utf8", "in.csv:2: the text is not valid UTF-8"},
         {"abc\n\xE5\x9F", "UTF-8", "in.csv:2: the text is not valid UTF-8"},  // cut off at the end
+        // Lines end in CR alone, or CR LF split between two reads.
+        {"a\r1\r\n2\r\xFF\r", "utf8", "in.csv:4: the text is not valid UTF-8"},
+        {"a\r1\r\n2\r\xFF\xFF\r", "gbk", "in.csv:4: the text is not valid gbk"},
         {"a\n", "no-such-code", "unknown encoding"},
     };
     for (const Case& c : cases) {

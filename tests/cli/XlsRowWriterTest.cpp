@@ -164,4 +164,32 @@ TEST(BatchToolXls, WritesAWorkbookAndKeepsTheOldOneOnBadInput) {
     EXPECT_EQ(runBatch("'" + dir.file("bad.csv") + "' -o '" + out + "'"), 2);
     EXPECT_EQ(TempFolder::readAll(out), before);
 }
+
+// 244 columns in and 12 results make a workbook exactly as wide as a sheet:
+// every row's numbers stay in that row, header and all.
+TEST(BatchToolXls, TableAsWideAsASheetKeepsEveryRow) {
+    TempFolder dir;
+    std::string csv = "BasicSalary";
+    for (int c = 1; c < 244; ++c) csv += ",c" + std::to_string(c);
+    csv += "\r\n";
+    for (int r = 1; r <= 2; ++r) {
+        csv += std::to_string(r * 1000);
+        for (int c = 1; c < 244; ++c) csv += "," + std::to_string(r * 1000 + c);
+        csv += "\r\n";
+    }
+    TempFolder::writeAll(dir.file("wide.csv"), csv);
+    const std::string out = dir.file("wide.xls");
+    ASSERT_EQ(runBatch("'" + dir.file("wide.csv") + "' -o '" + out + "'"), 0);
+    for (const XlsReadBack& read : {XlsReadBack::withXlrd(out), XlsReadBack::withFreexl(out)}) {
+        ASSERT_TRUE(read.ok) << read.error;
+        EXPECT_EQ(read.cells.size(), 3u * 256u);
+        EXPECT_EQ(read.cells.at({0, 0, 0}), XlsReadBack::text("BasicSalary"));
+        EXPECT_EQ(read.cells.at({0, 0, 255}), XlsReadBack::text("NetPay"));
+        for (int r = 1; r <= 2; ++r) {
+            EXPECT_EQ(read.cells.at({0, r, 0}), XlsReadBack::number(r * 1000));
+            EXPECT_EQ(read.cells.at({0, r, 243}), XlsReadBack::number(r * 1000 + 243));
+            EXPECT_TRUE(read.cells.at({0, r, 255}).isNumber);
+        }
+    }
+}
 #endif

@@ -81,6 +81,17 @@ TEST(ReadDecimal, RejectsANumberBeyondTheRangeOfADouble) {
     EXPECT_TRUE(ReadDecimal("1" + std::string(300, '0')).has_value());
 }
 
+// Below the smallest double is still a number: the nearest double, 0 or the
+// smallest one.
+TEST(ReadDecimal, ReadsANumberTooSmallForADoubleAsTheNearestOne) {
+    const std::string zeros(330, '0');
+    EXPECT_EQ(ReadDecimal("0." + zeros + "1"), 0.0);
+    EXPECT_EQ(ReadDecimal("-." + zeros + "1"), 0.0);
+    EXPECT_EQ(ReadDecimal("000." + zeros + "999"), 0.0);
+    EXPECT_EQ(ReadDecimal("0." + std::string(323, '0') + "3"), 4.9406564584124654e-324);
+    EXPECT_FALSE(ReadDecimal("1" + std::string(400, '0') + ".5").has_value());
+}
+
 // ---------------------------------------------------------------------------
 // The rate table
 

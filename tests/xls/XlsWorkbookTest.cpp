@@ -249,7 +249,12 @@ INSTANTIATE_TEST_SUITE_P(
                                   repeat("中", 4105) + repeat(kEmoji, 5000)}},
                     LongTextCase{"OneByteThenTwoByte",
                                  {repeat("é", 20000), repeat("z", 8219) + "薪"}},
-                    LongTextCase{"ManyVariedTexts", manyVariedTexts()}),
+                    LongTextCase{"ManyVariedTexts", manyVariedTexts()},
+                    // Around one record's size (8,224 bytes), one and two bytes a unit.
+                    LongTextCase{"AtTheRecordSize",
+                                 {repeat("x", 8218), repeat("y", 8221), repeat("z", 8224),
+                                  repeat("w", 8225), repeat("薪", 4109), repeat("薪", 4110),
+                                  repeat("薪", 4112), "a" + repeat(kEmoji, 2055)}}),
     [](const testing::TestParamInfo<LongTextCase>& info) { return std::string(info.param.name); });
 
 TEST(XlsWorkbook, SeveralSheetsAndAFileNeedingDifatSectors) {
@@ -335,4 +340,27 @@ TEST(Utf16, MalformedUtf8BecomesReplacementCharacters) {
     EXPECT_EQ(utf8ToUtf16("\xED\xA0\x80"), u"\uFFFD");      // encoded surrogate
     EXPECT_EQ(utf8ToUtf16(kEmoji), u"\U0001F600");
     EXPECT_EQ(utf8ToUtf16(kPrivateUse), u"\uE7AC");
+}
+
+// The length a text is measured by, without converting it, is the length
+// conversion gives, malformed bytes and surrogate pairs included.
+TEST(Utf16, LengthWithoutConvertingMatchesTheConversion) {
+    using lanchou::xls::utf16Length;
+    using lanchou::xls::utf8ToUtf16;
+    for (const std::string& text :
+         {std::string(), std::string("a\xE4\xB8"), std::string("\xC0\xAF\xED\xA0\x80\xF4\x90"),
+          kEmoji + "x" + kPrivateUse, repeat("薪" + kEmoji, 1000), std::string("\xF0\x9F\x98")})
+        EXPECT_EQ(utf16Length(text), utf8ToUtf16(text).size());
+    // Counting stops just past the bound: a huge text is refused cheaply.
+    EXPECT_EQ(utf16Length(repeat("x", 100), 10), 11u);
+}
+
+// A text far over a cell's length is refused by measuring, not by copying
+// it to UTF-16; the texts at the edge of the limit count surrogate pairs.
+TEST(XlsWorkbook, MeasuresTextLengthInUtf16Units) {
+    XlsWorkbook book;
+    const int s = book.addSheet("Sheet1");
+    EXPECT_NO_THROW(book.setText(s, 0, 0, repeat(kEmoji, 16383) + "x"));
+    EXPECT_THROW(book.setText(s, 0, 1, repeat(kEmoji, 16384)), std::length_error);
+    EXPECT_THROW(book.setText(s, 0, 2, std::string(64u << 20, 'x')), std::length_error);
 }

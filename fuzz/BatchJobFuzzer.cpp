@@ -1,0 +1,158 @@
+// The batch run end to end, in memory: CSV in (UTF-8, or GBK, through the
+// input decoder), the job, CSV out (GBK again through the encoder). The
+// output is read back with the reference reader and checked row by row
+// against the input: cells kept, header extended by the 12 result headings,
+// results all there or all empty and equal to the calculation's on the
+// entries the header names, the overall outcome matching.
+#include <iconv.h>
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "FuzzCheck.h"
+#include "ReferenceCsv.h"
+#include "ShortReadSource.h"
+#include "cli/BatchError.h"
+#include "cli/BatchJob.h"
+#include "cli/ByteSink.h"
+#include "cli/CsvReader.h"
+#include "cli/CsvRowWriter.h"
+#include "cli/HeaderMatcher.h"
+#include "cli/InputDecoder.h"
+#include "cli/RecodingSink.h"
+#include "payroll/PayrollCalculator.h"
+
+namespace {
+
+using namespace lanchou;
+using namespace lanchou::payroll;
+using Rows = std::vector<std::vector<std::string>>;
+
+class StringSink : public cli::ByteSink {
+public:
+    void write(const char* data, std::size_t n) override { text.append(data, n); }
+    std::string text;
+};
+
+bool Convert(const char* to, const char* from, const std::string& in, std::string& out) {
+    iconv_t cd = iconv_open(to, from);
+    std::string copy = in;
+    out.assign(in.size() * 4 + 4, '\0');
+    char* ip = copy.data();
+    char* op = out.data();
+    std::size_t il = copy.size(), ol = out.size();
+    const bool ok = iconv(cd, &ip, &il, &op, &ol) != std::size_t(-1);
+    iconv_close(cd);
+    out.resize(out.size() - ol);
+    return ok;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0) return 0;
+    const std::uint8_t control = data[0];
+    const bool gbk = control & 1;
+    const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
+    std::string utf8 = text;
+    // Encoding faults are the CSV reader target's part: here only no crash.
+    const bool decodable = gbk ? Convert("UTF-8", "gbk", text, utf8)
+                               : Convert("UTF-8", "UTF-8", text, utf8) && utf8 == text;
+    const reference::ReferenceCsv in = reference::ReferenceCsvRead(utf8);
+    static std::FILE* diagnostics = std::fopen("/dev/null", "w");
+    fuzz::ShortReadSource raw(text, control);
+
+    StringSink sink;
+    std::optional<cli::RecodingSink> encoded;
+    cli::ByteSink* out = &sink;
+    if (gbk) out = &encoded.emplace(sink, "gbk");
+
+    bool allComputed = false;
+    long written = 0;
+    try {
+        cli::InputDecoder decoded(raw, gbk ? "gbk" : "utf-8", "in.csv");
+        cli::CsvReader reader(decoded, "in.csv");
+        cli::CsvRowWriter writer(*out, !gbk);  // UTF-8 goes out with a mark
+        cli::BatchJob job("in.csv", diagnostics);
+        allComputed = job.run(reader, writer);
+        writer.finish();
+        written = job.rowsWritten();
+    } catch (const cli::BatchError& e) {
+        const std::string what = e.what();
+        const bool explained = !decodable || in.unclosedQuoteLine != 0 || in.rows.empty() ||
+                               what.find(" both hold ") != std::string::npos ||
+                               what.find(" names a payroll entry") != std::string::npos;
+        FUZZ_CHECK(explained, "unexpected refusal: %s", what.c_str());
+        return 0;
+    }
+    if (!decodable) return 0;
+    FUZZ_CHECK(in.unclosedQuoteLine == 0 && !in.rows.empty(), "input accepted that is not usable");
+
+    std::string result = sink.text;
+    if (gbk) FUZZ_CHECK(Convert("UTF-8", "gbk", sink.text, result), "output is not GBK");
+    const reference::ReferenceCsv back = reference::ReferenceCsvRead(result);
+    FUZZ_CHECK(back.unclosedQuoteLine == 0, "output does not read back");
+    const Rows& rows = back.rows;
+    FUZZ_CHECK(rows.size() == in.rows.size() && long(rows.size()) == written + 1,
+               "%zu rows in, %zu out", in.rows.size(), rows.size());
+
+    // Which column holds which entry, and the headings that follow from it.
+    const std::vector<std::string>& header = in.rows[0];
+    const std::size_t width = header.size();
+    std::array<int, 21> columnOf;
+    columnOf.fill(-1);
+    int byName = 0, byCaption = 0;
+    for (std::size_t c = 0; c < width; ++c) {
+        bool caption = false;
+        const int e = cli::HeaderMatcher::entryNamed(header[c], &caption);
+        if (e < 0) continue;
+        FUZZ_CHECK(columnOf[std::size_t(e)] < 0, "two columns for one entry accepted");
+        columnOf[std::size_t(e)] = int(c);
+        ++(caption ? byCaption : byName);
+    }
+    FUZZ_CHECK(byName + byCaption > 0, "a header naming no entry accepted");
+    const cli::HeaderStyle style =
+        byName > byCaption ? cli::HeaderStyle::Names : cli::HeaderStyle::Captions;
+    std::vector<std::string> wantHeader = header;
+    for (std::size_t r = 0; r < 12; ++r)
+        wantHeader.emplace_back(cli::HeaderMatcher::resultHeading(r, style));
+    FUZZ_CHECK(rows[0] == wantHeader, "header differs");
+
+    bool everyRow = true;
+    for (std::size_t r = 1; r < rows.size(); ++r) {
+        const std::vector<std::string>& cells = in.rows[r];
+        const std::vector<std::string>& got = rows[r];
+        FUZZ_CHECK(got.size() == width + 12, "row %zu has %zu cells", r, got.size());
+        for (std::size_t c = 0; c < width; ++c)
+            FUZZ_CHECK(got[c] == (c < cells.size() ? cells[c] : ""), "row %zu cell %zu changed", r,
+                       c);
+        std::size_t filled = 0;
+        for (std::size_t k = 0; k < 12; ++k) filled += !got[width + k].empty();
+        FUZZ_CHECK(filled == 0 || filled == 12, "row %zu has %zu of 12 results", r, filled);
+        everyRow = everyRow && filled == 12;
+        bool extra = false;
+        for (std::size_t c = width; c < cells.size(); ++c) extra = extra || !cells[c].empty();
+        if (extra) FUZZ_CHECK(filled == 0, "row %zu with extra cells was computed", r);
+        if (extra) continue;
+        PayrollInputs entries;
+        for (std::size_t e = 0; e < 21; ++e) {
+            const int col = columnOf[e];
+            if (col >= 0)
+                entries.*kInputFields[e].member =
+                    std::size_t(col) < cells.size() ? cells[std::size_t(col)] : "";
+        }
+        const PayrollOutcome want = CalculatePayroll(entries);
+        FUZZ_CHECK(want.ok() == (filled == 12), "row %zu: computed %d, expected %d", r,
+                   filled == 12, want.ok());
+        if (want.ok())
+            for (std::size_t k = 0; k < 12; ++k)
+                FUZZ_CHECK(got[width + k] == want.results.*kResultFields[k].member,
+                           "row %zu result %zu: %s", r, k, got[width + k].c_str());
+    }
+    FUZZ_CHECK(allComputed == everyRow, "outcome %d, rows say %d", allComputed, everyRow);
+    return 0;
+}
