@@ -1,14 +1,13 @@
 #pragma once
 
-#include <QList>
 #include <QString>
 
 class QWidget;
 
 namespace lanchou::shell {
 
-// The program's modal message box. Tests queue answers through
-// setNextAnswer() so that no dialog ever blocks a run.
+// The program's modal message box. The windows call show(); tests install
+// an answering stand-in with setInstance() so that no dialog blocks a run.
 class AppMessageBox {
 public:
     // The platform's result codes.
@@ -16,14 +15,12 @@ public:
     enum class Buttons { Ok, YesNo, YesNoCancel };
     enum class Icon { None, Information, Exclamation };
 
-    struct Record {
-        QString text;
-        QString title;
-        Buttons buttons;
-        Icon icon;
-        Result defaultButton;
-        Result answer;
-    };
+    virtual ~AppMessageBox() = default;
+
+    // Shows one box and returns the button pressed. The title and the
+    // default button are the ones shown, already filled in by show().
+    virtual Result ask(QWidget* parent, const QString& text, const QString& title, Buttons buttons,
+                       Icon icon, Result defaultButton) = 0;
 
     // An empty title shows the application title. The first button is the
     // default unless another is named.
@@ -31,12 +28,8 @@ public:
                        Buttons buttons = Buttons::Ok, Icon icon = Icon::None,
                        Result defaultButton = Result(0));
 
-    // Test hooks. A queued answer is returned without showing anything; with
-    // the auto mode on, a box with nothing queued returns its default button.
-    static void setNextAnswer(Result answer);
-    static void setAutoAnswer(bool on);
-    static const QList<Record>& history();
-    static void clearHistory();
+    static AppMessageBox& instance();
+    static void setInstance(AppMessageBox* box);  // nullptr: back to the real box
 };
 
 }  // namespace lanchou::shell

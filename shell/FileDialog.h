@@ -1,31 +1,29 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
 
 class QWidget;
 
 namespace lanchou::shell {
 
-// Save-file dialog seam. Tests queue the name the "user" picks; an empty
-// name stands for a cancelled dialog.
+// Asks the user where to save. The windows call getSaveFileName(); tests
+// install a stand-in that names the file the "user" picks.
 class FileDialog {
 public:
-    struct Record {
-        QString caption;
-        QString filter;
-        QString defaultSuffix;
-    };
+    virtual ~FileDialog() = default;
 
     // Returns the chosen path, or an empty string when cancelled. The dialog
     // itself confirms replacing an existing file.
-    static QString getSaveFileName(QWidget* parent, const QString& caption, const QString& filter,
-                                   const QString& defaultSuffix);
+    virtual QString saveFileName(QWidget* parent, const QString& caption, const QString& filter,
+                                 const QString& defaultSuffix) = 0;
 
-    static void setNextFileName(const QString& path);
-    static void setAutoCancel(bool on);  // nothing queued: behave as cancelled
-    static const QList<Record>& history();
-    static void clearHistory();
+    static QString getSaveFileName(QWidget* parent, const QString& caption, const QString& filter,
+                                   const QString& defaultSuffix) {
+        return instance().saveFileName(parent, caption, filter, defaultSuffix);
+    }
+
+    static FileDialog& instance();
+    static void setInstance(FileDialog* dialog);  // nullptr: back to the real dialog
 };
 
 }  // namespace lanchou::shell

@@ -10,6 +10,8 @@
 #include <QtTest>
 
 #include "RecordingLauncher.h"
+#include "ScriptedFileDialog.h"
+#include "ScriptedMessageBox.h"
 #include "app/AllWindows.h"
 #include "converter/ExchangeConverter.h"
 #include "converter/hueilv.h"
@@ -17,7 +19,6 @@
 #include "shell/AppInfo.h"
 #include "shell/AppMessageBox.h"
 #include "shell/CaptionFrame.h"
-#include "shell/FileDialog.h"
 #include "shell/Shell.h"
 #include "shell/Twips.h"
 #include "shell/WindowRegistry.h"
@@ -44,6 +45,9 @@ QColor textColour(const QWidget* w, QPalette::ColorRole role = QPalette::WindowT
 
 class tst_hueilv : public QObject {
     Q_OBJECT
+
+    ScriptedMessageBox box_;
+    ScriptedFileDialog dialog_;
 
     RecordingLauncher launcher_;
     QTemporaryDir lockDir_;
@@ -72,18 +76,16 @@ class tst_hueilv : public QObject {
     void click(int i) { QTest::mouseClick(option(i), Qt::LeftButton); }
     void closeAll() {
         for (WindowId id : {WindowId::hueilv, WindowId::fujia}) {
-            AppMessageBox::setNextAnswer(AppMessageBox::Yes);
+            box_.setNextAnswer(AppMessageBox::Yes);
             WindowRegistry::instance().close(id);
         }
         processDeletes();
-        AppMessageBox::clearHistory();
+        box_.clearHistory();
         w_ = nullptr;
     }
 
 private slots:
     void initTestCase() {
-        AppMessageBox::setAutoAnswer(true);
-        lanchou::shell::FileDialog::setAutoCancel(true);
         lanchou::shell::Shell::setUp();
         lanchou::app::registerAllWindows();
         lanchou::platform::ProgramLauncher::setInstance(&launcher_);
@@ -99,7 +101,7 @@ private slots:
 
     void init() {
         lanchou::converter::ExchangeConverter::program().reset();
-        AppMessageBox::clearHistory();
+        box_.clearHistory();
         launcher_.clear();
         QVERIFY(open());
     }
@@ -111,7 +113,7 @@ private slots:
         QCOMPARE(w_->minimumSize(), w_->maximumSize());
         QVERIFY(!(w_->windowFlags() & Qt::WindowMaximizeButtonHint));
         QVERIFY(w_->windowFlags() & Qt::WindowMinimizeButtonHint);
-        QVERIFY(AppMessageBox::history().isEmpty());
+        QVERIFY(box_.history().isEmpty());
 
         QCOMPARE(text1()->text(), QStringLiteral("100"));
         QCOMPARE(text1()->selectedText(), QStringLiteral("100"));
@@ -244,7 +246,7 @@ private slots:
             text1()->clear();
         else
             QTest::keyClicks(text1(), typed);
-        QVERIFY(AppMessageBox::history().isEmpty());
+        QVERIFY(box_.history().isEmpty());
         click(4);
         QCOMPARE(text1()->text(), typed);
         QCOMPARE(text2()->text(), QStringLiteral("14.648"));
@@ -309,12 +311,12 @@ private slots:
         QCOMPARE(other->text(), otherBefore);
         if (passes) {
             QCOMPARE(edit->text(), QStringLiteral("12") + keyText + QStringLiteral(".5"));
-            QVERIFY(AppMessageBox::history().isEmpty());
+            QVERIFY(box_.history().isEmpty());
             return;
         }
         QCOMPARE(edit->text(), QStringLiteral("12.5"));
-        QCOMPARE(AppMessageBox::history().size(), 1);
-        const AppMessageBox::Record& hint = AppMessageBox::history().constFirst();
+        QCOMPARE(box_.history().size(), 1);
+        const ScriptedMessageBox::Record& hint = box_.history().constFirst();
         QCOMPARE(hint.text, kHint);
         QCOMPARE(hint.title, QStringLiteral("提示"));
         QCOMPARE(hint.icon, AppMessageBox::Icon::Information);
@@ -331,7 +333,7 @@ private slots:
         QTest::keyClick(text1(), Qt::Key_Left);
         QTest::keyClick(text1(), Qt::Key_Delete);
         QCOMPARE(text1()->text(), QStringLiteral("10"));
-        QVERIFY(AppMessageBox::history().isEmpty());
+        QVERIFY(box_.history().isEmpty());
     }
 
     void inputMethodTextIsFiltered() {
@@ -340,8 +342,8 @@ private slots:
         commit.setCommitString(QStringLiteral("五"));
         QApplication::sendEvent(text1(), &commit);
         QCOMPARE(text1()->text(), QStringLiteral("100"));
-        QCOMPARE(AppMessageBox::history().size(), 1);
-        QCOMPARE(AppMessageBox::history().constFirst().text, kHint);
+        QCOMPARE(box_.history().size(), 1);
+        QCOMPARE(box_.history().constFirst().text, kHint);
     }
 
     void clickInABoxSelectsItsWholeText() {
@@ -403,12 +405,12 @@ private slots:
         auto& registry = WindowRegistry::instance();
         QPointer<QWidget> extras = registry.show(WindowId::fujia);
         QPointer<QWidget> converter = w_;
-        AppMessageBox::setNextAnswer(AppMessageBox::Result(answer));
+        box_.setNextAnswer(AppMessageBox::Result(answer));
         QVERIFY(converter->close());
         processDeletes();
 
-        QCOMPARE(AppMessageBox::history().size(), 1);
-        const AppMessageBox::Record& q = AppMessageBox::history().constFirst();
+        QCOMPARE(box_.history().size(), 1);
+        const ScriptedMessageBox::Record& q = box_.history().constFirst();
         QCOMPARE(q.text, kCloseQuestion);
         QCOMPARE(q.title, QStringLiteral("提示"));
         QCOMPARE(q.icon, AppMessageBox::Icon::Exclamation);
@@ -432,7 +434,7 @@ private slots:
         registry.show(WindowId::fujia);
         registry.endProgram();
         processDeletes();
-        QVERIFY(AppMessageBox::history().isEmpty());
+        QVERIFY(box_.history().isEmpty());
         QVERIFY(launcher_.opened.isEmpty());
         QVERIFY(!registry.isLoaded(WindowId::hueilv));
         QVERIFY(!registry.isLoaded(WindowId::fujia));
@@ -457,8 +459,8 @@ private slots:
         QLockFile otherCopy(path);  // stands for a second running program
         QVERIFY(otherCopy.tryLock(0));
         QVERIFY(open());
-        QCOMPARE(AppMessageBox::history().size(), 1);
-        const AppMessageBox::Record& notice = AppMessageBox::history().constFirst();
+        QCOMPARE(box_.history().size(), 1);
+        const ScriptedMessageBox::Record& notice = box_.history().constFirst();
         QCOMPARE(notice.text, QStringLiteral("程序已经运行"));
         QCOMPARE(notice.title, QStringLiteral("提示"));
         QCOMPARE(notice.icon, AppMessageBox::Icon::Information);
@@ -470,7 +472,7 @@ private slots:
         otherCopy.unlock();
         closeAll();
         QVERIFY(open());
-        QVERIFY(AppMessageBox::history().isEmpty());
+        QVERIFY(box_.history().isEmpty());
         lanchou::platform::InstanceGuard::setLockPath(
             lockDir_.filePath(QStringLiteral("lanchou.lock")));
     }

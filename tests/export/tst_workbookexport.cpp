@@ -9,20 +9,20 @@
 #include <memory>
 
 #include "FileSizeLimit.h"
+#include "ScriptedFileDialog.h"
+#include "ScriptedMessageBox.h"
 #include "TempFolder.h"
 #include "XlsReadBack.h"
 #include "export/PayrollWorkbookLayout.h"
 #include "export/WorkbookExport.h"
 #include "payroll/zhujiemian.h"
 #include "shell/AppMessageBox.h"
-#include "shell/FileDialog.h"
 #include "xls/PlainNumber.h"
 
 using lanchou::exporting::PayrollWorkbookLayout;
 using lanchou::exporting::WorkbookExport;
 using lanchou::payroll::zhujiemian;
 using lanchou::shell::AppMessageBox;
-using lanchou::shell::FileDialog;
 
 namespace {
 
@@ -99,14 +99,14 @@ QStringList folderEntries(const QString& dir) {
 class tst_workbookexport : public QObject {
     Q_OBJECT
 
+    ScriptedMessageBox box_;
+    ScriptedFileDialog dialog_;
+
 private slots:
-    void initTestCase() {
-        AppMessageBox::setAutoAnswer(true);
-        FileDialog::setAutoCancel(true);
-    }
+    void initTestCase() {}
     void init() {
-        AppMessageBox::clearHistory();
-        FileDialog::clearHistory();
+        box_.clearHistory();
+        dialog_.clearHistory();
     }
 
     void confirmationBoxAndAnswersOtherThanYes_data() {
@@ -120,19 +120,19 @@ private slots:
         fillTypicalFigures(window.get());
         const QStringList before = allTexts(window.get());
         QTemporaryDir dir;
-        FileDialog::setNextFileName(dir.filePath("should-not-exist.xls"));
+        dialog_.setNextFileName(dir.filePath("should-not-exist.xls"));
 
-        AppMessageBox::setNextAnswer(AppMessageBox::Result(answer));
+        box_.setNextAnswer(AppMessageBox::Result(answer));
         press(window.get(), "Command4");
 
-        QCOMPARE(AppMessageBox::history().size(), 1);
-        const AppMessageBox::Record& box = AppMessageBox::history().constFirst();
+        QCOMPARE(box_.history().size(), 1);
+        const ScriptedMessageBox::Record& box = box_.history().constFirst();
         QCOMPARE(box.text, QStringLiteral("是否保存更改？"));
         QCOMPARE(box.title, QStringLiteral("岚筹 保存数据到中 Excel"));
         QCOMPARE(box.buttons, AppMessageBox::Buttons::YesNoCancel);
         QCOMPARE(box.icon, AppMessageBox::Icon::Exclamation);
         QCOMPARE(box.defaultButton, AppMessageBox::Yes);
-        QVERIFY(FileDialog::history().isEmpty());
+        QVERIFY(dialog_.history().isEmpty());
         QVERIFY(folderEntries(dir.path()).isEmpty());
         QCOMPARE(allTexts(window.get()), before);
     }
@@ -150,14 +150,14 @@ private slots:
         const QStringList before = allTexts(window.get());
         QTemporaryDir dir;
         // Typed without an extension: ".xls" is added.
-        FileDialog::setNextFileName(dir.filePath("三月工资"));
-        AppMessageBox::setNextAnswer(AppMessageBox::Yes);
+        dialog_.setNextFileName(dir.filePath("三月工资"));
+        box_.setNextAnswer(AppMessageBox::Yes);
         press(window.get(), "Command4");
 
-        QCOMPARE(FileDialog::history().size(), 1);
-        QCOMPARE(FileDialog::history().constFirst().filter, QStringLiteral("Excel Files (*.xls)"));
-        QCOMPARE(FileDialog::history().constFirst().defaultSuffix, QStringLiteral("xls"));
-        QCOMPARE(AppMessageBox::history().size(), 1);  // no message after a save
+        QCOMPARE(dialog_.history().size(), 1);
+        QCOMPARE(dialog_.history().constFirst().filter, QStringLiteral("Excel Files (*.xls)"));
+        QCOMPARE(dialog_.history().constFirst().defaultSuffix, QStringLiteral("xls"));
+        QCOMPARE(box_.history().size(), 1);  // no message after a save
         QCOMPARE(folderEntries(dir.path()), QStringList{"三月工资.xls"});
         QCOMPARE(allTexts(window.get()), before);
 
@@ -191,13 +191,13 @@ private slots:
         fillTypicalFigures(window.get());
         QTemporaryDir dir;
         const QString path = dir.filePath("工资.xls");
-        AppMessageBox::setNextAnswer(AppMessageBox::Yes);
-        FileDialog::setNextFileName(path);
+        box_.setNextAnswer(AppMessageBox::Yes);
+        dialog_.setNextFileName(path);
         press(window.get(), "Command4");
         for (int i = 1; i <= 20; ++i) entry(window.get(), i)->clear();
         entry(window.get(), 1)->setText("6000");
-        AppMessageBox::setNextAnswer(AppMessageBox::Yes);
-        FileDialog::setNextFileName(path);  // replacing was confirmed in the dialog
+        box_.setNextAnswer(AppMessageBox::Yes);
+        dialog_.setNextFileName(path);  // replacing was confirmed in the dialog
         press(window.get(), "Command4");
 
         const XlsReadBack read = XlsReadBack::withFreexl(QFile::encodeName(path).toStdString());
@@ -211,10 +211,10 @@ private slots:
         auto window = makePayrollWindow();
         fillTypicalFigures(window.get());
         const QStringList before = allTexts(window.get());
-        AppMessageBox::setNextAnswer(AppMessageBox::Yes);
+        box_.setNextAnswer(AppMessageBox::Yes);
         press(window.get(), "Command4");  // nothing queued: the dialog is cancelled
-        QCOMPARE(FileDialog::history().size(), 1);
-        QCOMPARE(AppMessageBox::history().size(), 1);
+        QCOMPARE(dialog_.history().size(), 1);
+        QCOMPARE(box_.history().size(), 1);
         QCOMPARE(allTexts(window.get()), before);
     }
 
@@ -242,8 +242,8 @@ private slots:
         if (failure == "readonly" && !dir.makeReadOnly())
             QSKIP("cannot make a folder read-only on this system");
 
-        AppMessageBox::setNextAnswer(AppMessageBox::Yes);
-        FileDialog::setNextFileName(path);
+        box_.setNextAnswer(AppMessageBox::Yes);
+        dialog_.setNextFileName(path);
         {
             std::unique_ptr<FileSizeLimit> limit;
             if (failure == "limit") limit = std::make_unique<FileSizeLimit>(2048);
@@ -251,8 +251,8 @@ private slots:
         }
         dir.makeWritable();
 
-        QCOMPARE(AppMessageBox::history().size(), 2);
-        const AppMessageBox::Record& box = AppMessageBox::history().at(1);
+        QCOMPARE(box_.history().size(), 2);
+        const ScriptedMessageBox::Record& box = box_.history().at(1);
         QVERIFY2(box.text.contains(path), qPrintable(box.text));
         QVERIFY2(box.text.contains(reason), qPrintable(box.text));
         QCOMPARE(box.icon, AppMessageBox::Icon::Exclamation);

@@ -16,12 +16,13 @@
 #include <QToolTip>
 #include <QtTest>
 
+#include "ScriptedFileDialog.h"
+#include "ScriptedMessageBox.h"
 #include "app/AllWindows.h"
 #include "platform/Clock.h"
 #include "shell/AppInfo.h"
 #include "shell/AppMessageBox.h"
 #include "shell/CaptionFrame.h"
-#include "shell/FileDialog.h"
 #include "shell/FittingLabel.h"
 #include "shell/Shell.h"
 #include "shell/Twips.h"
@@ -58,6 +59,9 @@ protected:
 
 class tst_zhujiemian : public QObject {
     Q_OBJECT
+
+    ScriptedMessageBox box_;
+    ScriptedFileDialog dialog_;
 
     QPointer<QWidget> window_;
     QTemporaryDir programFolder_;
@@ -105,8 +109,6 @@ class tst_zhujiemian : public QObject {
 
 private slots:
     void initTestCase() {
-        AppMessageBox::setAutoAnswer(true);
-        lanchou::shell::FileDialog::setAutoCancel(true);
         lanchou::shell::Shell::setUp();
         lanchou::app::registerAllWindows();
         QVERIFY(programFolder_.isValid());
@@ -115,8 +117,8 @@ private slots:
 
     void init() {
         writeBanner(pngOfSize(490, 80));
-        AppMessageBox::clearHistory();
-        lanchou::shell::FileDialog::clearHistory();
+        box_.clearHistory();
+        dialog_.clearHistory();
         lanchou::platform::Clock::setFixedNow({});
         window_ = WindowRegistry::instance().show(WindowId::zhujiemian);
         QVERIFY(window_);
@@ -436,8 +438,8 @@ private slots:
         text(21)->clear();
         QTest::keyClicks(text(21), QStringLiteral("0"));
         click(2);
-        QCOMPARE(AppMessageBox::history().size(), 1);
-        const QString message = AppMessageBox::history().first().text;
+        QCOMPARE(box_.history().size(), 1);
+        const QString message = box_.history().first().text;
 
         // Laid out as the message box lays it out on this screen.
         QMessageBox box(QMessageBox::Warning, QString(), message, QMessageBox::Ok);
@@ -480,7 +482,7 @@ private slots:
             QCOMPARE(label(n)->text(), QString::fromUtf8(shown));
         QVERIFY(text(21)->isReadOnly());
         QCOMPARE(text(1)->text(), QStringLiteral("5000"));
-        QCOMPARE(AppMessageBox::history().size(), 0);
+        QCOMPARE(box_.history().size(), 0);
     }
 
     void clearKeepsWorkingDaysAndItsLock() {
@@ -497,7 +499,7 @@ private slots:
         for (int n = 34; n <= 45; ++n) QCOMPARE(label(n)->text(), QString());
         QCOMPARE(text(21)->text(), QStringLiteral("20"));
         QVERIFY(!text(21)->isReadOnly());
-        QCOMPARE(AppMessageBox::history().size(), 0);
+        QCOMPARE(box_.history().size(), 0);
 
         // Cleared entries read as 0; the calculation locks the field again.
         click(2);
@@ -607,11 +609,11 @@ private slots:
         text(entry)->clear();
         QTest::keyClicks(text(entry), typed);
 
-        AppMessageBox::setNextAnswer(AppMessageBox::Ok);
+        box_.setNextAnswer(AppMessageBox::Ok);
         click(2);
 
-        QCOMPARE(AppMessageBox::history().size(), 1);
-        const AppMessageBox::Record& box = AppMessageBox::history().first();
+        QCOMPARE(box_.history().size(), 1);
+        const ScriptedMessageBox::Record& box = box_.history().first();
         QVERIFY2(box.text.contains(caption), qPrintable(box.text));
         QCOMPARE(box.icon, AppMessageBox::Icon::Exclamation);
         QCOMPARE(box.buttons, AppMessageBox::Buttons::Ok);
@@ -626,7 +628,7 @@ private slots:
     void failedCalculationLeavesALockedFieldLocked() {
         QTest::keyClicks(text(1), QStringLiteral("1e999"));
         click(2);
-        QCOMPARE(AppMessageBox::history().size(), 1);
+        QCOMPARE(box_.history().size(), 1);
         QVERIFY(text(21)->isReadOnly());
         QCOMPARE(text(21)->text(), QStringLiteral("21.75"));
     }
@@ -719,11 +721,11 @@ private slots:
     }
 
     void saveAsksFirst() {
-        AppMessageBox::setNextAnswer(AppMessageBox::No);
+        box_.setNextAnswer(AppMessageBox::No);
         click(4);
-        QCOMPARE(AppMessageBox::history().size(), 1);
-        QCOMPARE(AppMessageBox::history().first().buttons, AppMessageBox::Buttons::YesNoCancel);
-        QCOMPARE(lanchou::shell::FileDialog::history().size(), 0);
+        QCOMPARE(box_.history().size(), 1);
+        QCOMPARE(box_.history().first().buttons, AppMessageBox::Buttons::YesNoCancel);
+        QCOMPARE(dialog_.history().size(), 0);
     }
 
     // Only Exit ends the program: a close request from the window system
@@ -750,7 +752,7 @@ private slots:
         QVERIFY(extras.isNull());
         QVERIFY(converter.isNull());
         // The converter's closing question is not asked.
-        QCOMPARE(AppMessageBox::history().size(), 0);
+        QCOMPARE(box_.history().size(), 0);
     }
 };
 

@@ -5,8 +5,6 @@
 #include <cstdio>
 
 #include "platform/InstanceGuard.h"
-#include "shell/AppMessageBox.h"
-#include "shell/FileDialog.h"
 
 using lanchou::platform::InstanceGuard;
 
@@ -26,11 +24,7 @@ class tst_InstanceGuard : public QObject {
     }
 
 private slots:
-    void initTestCase() {
-        lanchou::shell::AppMessageBox::setAutoAnswer(true);
-        lanchou::shell::FileDialog::setAutoCancel(true);
-        QVERIFY(dir_.isValid());
-    }
+    void initTestCase() { QVERIFY(dir_.isValid()); }
     void cleanup() { InstanceGuard::setLockPath(QString()); }
 
     void firstCopyIsAlone() {

@@ -6,21 +6,16 @@
 #include <QtTest>
 #include <functional>
 
+#include "shell/AppInfo.h"
 #include "shell/AppMessageBox.h"
-#include "shell/FileDialog.h"
 
 using lanchou::shell::AppMessageBox;
 
-// The real box, not the test seam: its buttons must speak Chinese.
+// The real box, with no stand-in installed: its buttons must speak Chinese.
 class tst_AppMessageBox : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() {
-        AppMessageBox::setAutoAnswer(true);
-        lanchou::shell::FileDialog::setAutoCancel(true);
-    }
-
     void buttonsAreChinese_data() {
         QTest::addColumn<int>("buttons");
         QTest::addColumn<QStringList>("captions");
@@ -33,11 +28,10 @@ private slots:
     void buttonsAreChinese() {
         QFETCH(int, buttons);
         QFETCH(QStringList, captions);
-        AppMessageBox::setAutoAnswer(false);
-        AppMessageBox::clearHistory();
 
         QStringList seen;
         QString defaultCaption;
+        QString title;
         // Reads the open box, then presses its last button so nothing blocks.
         std::function<void()> inspect = [&] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -47,21 +41,21 @@ private slots:
             }
             for (QAbstractButton* b : box->buttons()) seen << b->text();
             if (box->defaultButton()) defaultCaption = box->defaultButton()->text();
+            title = box->windowTitle();
             box->buttons().last()->click();
         };
         QTimer::singleShot(0, inspect);
         AppMessageBox::show(nullptr, QStringLiteral("文字"), QString(),
                             AppMessageBox::Buttons(buttons), AppMessageBox::Icon::None);
-        AppMessageBox::setAutoAnswer(true);
 
         seen.sort();
         captions.sort();
         QCOMPARE(seen, captions);
         QCOMPARE(defaultCaption, captions.contains("确定") ? QString("确定") : QString("是(&Y)"));
+        QCOMPARE(title, QString::fromUtf8(lanchou::shell::kAppTitle));
     }
 
     void answerIsTheButtonPressed() {
-        AppMessageBox::setAutoAnswer(false);
         std::function<void()> pressNo = [&] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             if (!box) {
@@ -73,7 +67,6 @@ private slots:
         QTimer::singleShot(0, pressNo);
         const auto answer = AppMessageBox::show(nullptr, QStringLiteral("问"), QString(),
                                                 AppMessageBox::Buttons::YesNoCancel);
-        AppMessageBox::setAutoAnswer(true);
         QCOMPARE(answer, AppMessageBox::No);
     }
 };

@@ -9,9 +9,9 @@
 #include <QtTest>
 
 #include "PrivateHome.h"
+#include "ScriptedFileDialog.h"
+#include "ScriptedMessageBox.h"
 #include "app/AllWindows.h"
-#include "shell/AppMessageBox.h"
-#include "shell/FileDialog.h"
 #include "shell/ScreenFit.h"
 #include "shell/Shell.h"
 #include "shell/Twips.h"
@@ -26,6 +26,9 @@ using lanchou::shell::WindowRegistry;
 // area, and every control of the payroll window can be reached.
 class tst_screenfit : public QObject {
     Q_OBJECT
+
+    ScriptedMessageBox box_;
+    ScriptedFileDialog dialog_;
 
 public:
     explicit tst_screenfit(const PrivateHome&) {}
@@ -50,8 +53,6 @@ private:
 
 private slots:
     void initTestCase() {
-        lanchou::shell::AppMessageBox::setAutoAnswer(true);
-        lanchou::shell::FileDialog::setAutoCancel(true);
         lanchou::shell::Shell::setUp();
         lanchou::app::registerAllWindows();
         qInfo("available area %dx%d", available().width(), available().height());

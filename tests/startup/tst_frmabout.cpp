@@ -10,13 +10,14 @@
 
 #include "FakeRegistry.h"
 #include "RecordingLauncher.h"
+#include "ScriptedFileDialog.h"
+#include "ScriptedMessageBox.h"
 #include "app/AllWindows.h"
 #include "platform/ProgramLauncher.h"
 #include "platform/Registry.h"
 #include "shell/AppInfo.h"
 #include "shell/AppMessageBox.h"
 #include "shell/CompactLabel.h"
-#include "shell/FileDialog.h"
 #include "shell/Shell.h"
 #include "shell/Twips.h"
 #include "shell/WindowRegistry.h"
@@ -39,6 +40,9 @@ const QString kUnavailable = QStringLiteral("此时系统信息不可用");
 class tst_frmAbout : public QObject {
     Q_OBJECT
 
+    ScriptedMessageBox box_;
+    ScriptedFileDialog dialog_;
+
 private:
     frmAbout* showAbout() {
         auto* w = qobject_cast<frmAbout*>(WindowRegistry::instance().show(WindowId::frmAbout));
@@ -57,12 +61,10 @@ private:
 private slots:
     void initTestCase() {
         lanchou::shell::Shell::setUp();
-        AppMessageBox::setAutoAnswer(true);
-        lanchou::shell::FileDialog::setAutoCancel(true);
         lanchou::app::registerAllWindows();
     }
 
-    void init() { AppMessageBox::clearHistory(); }
+    void init() { box_.clearHistory(); }
     void cleanup() {
         closeAbout();
         lanchou::platform::Registry::setInstance(nullptr);
@@ -187,7 +189,7 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(w.isNull());
         QVERIFY(!WindowRegistry::instance().isLoaded(WindowId::frmAbout));
-        QVERIFY(AppMessageBox::history().isEmpty());
+        QVERIFY(box_.history().isEmpty());
     }
 
     void okButtonClosesTheBox() {
@@ -213,7 +215,7 @@ private slots:
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         }
         // A mnemonic presses the button visibly, so the click comes a moment later.
-        QTRY_COMPARE(AppMessageBox::history().size(), 1);
+        QTRY_COMPARE(box_.history().size(), 1);
         QVERIFY(WindowRegistry::instance().isLoaded(WindowId::frmAbout));
         QVERIFY(w->isVisible());
     }
@@ -223,8 +225,8 @@ private slots:
         frmAbout* w = showAbout();
         for (int i = 0; i < 2; ++i)
             QTest::mouseClick(child<QPushButton>(w, "cmdSysInfo"), Qt::LeftButton);
-        QCOMPARE(AppMessageBox::history().size(), 2);
-        const AppMessageBox::Record& r = AppMessageBox::history().first();
+        QCOMPARE(box_.history().size(), 2);
+        const ScriptedMessageBox::Record& r = box_.history().first();
         QCOMPARE(r.text, kUnavailable);
         QCOMPARE(r.title, QString::fromUtf8(lanchou::shell::kAppTitle));
         QCOMPARE(r.buttons, AppMessageBox::Buttons::Ok);
@@ -249,7 +251,7 @@ private slots:
                  QStringLiteral("C:\\Program Files\\MSInfo\\msinfo32.exe /report x"));
         QVERIFY(launcher.starts.first().arguments.isEmpty());
         QCOMPARE(launcher.starts.first().show, lanchou::platform::ProgramLauncher::Show::Normal);
-        QVERIFY(AppMessageBox::history().isEmpty());
+        QVERIFY(box_.history().isEmpty());
         QVERIFY(w->isVisible());
     }
 

@@ -6,11 +6,12 @@
 #include <QtTest>
 
 #include "RecordingLauncher.h"
+#include "ScriptedFileDialog.h"
+#include "ScriptedMessageBox.h"
 #include "app/AllWindows.h"
 #include "converter/hueilv.h"
 #include "platform/InstanceGuard.h"
 #include "shell/AppMessageBox.h"
-#include "shell/FileDialog.h"
 #include "shell/Shell.h"
 #include "shell/Twips.h"
 #include "shell/WindowRegistry.h"
@@ -69,6 +70,9 @@ void writeNotes(const QString& folder) {
 class tst_fujia : public QObject {
     Q_OBJECT
 
+    ScriptedMessageBox box_;
+    ScriptedFileDialog dialog_;
+
     RecordingLauncher launcher_;
     QTemporaryDir lockDir_;
     fujia* w_ = nullptr;
@@ -76,14 +80,12 @@ class tst_fujia : public QObject {
     QPushButton* command(int n) {
         return w_->findChild<QPushButton*>(QStringLiteral("Command%1").arg(n));
     }
-    const AppMessageBox::Record* lastMessage() const {
-        return AppMessageBox::history().isEmpty() ? nullptr : &AppMessageBox::history().constLast();
+    const ScriptedMessageBox::Record* lastMessage() const {
+        return box_.history().isEmpty() ? nullptr : &box_.history().constLast();
     }
 
 private slots:
     void initTestCase() {
-        AppMessageBox::setAutoAnswer(true);
-        lanchou::shell::FileDialog::setAutoCancel(true);
         lanchou::shell::Shell::setUp();
         lanchou::app::registerAllWindows();
         ProgramLauncher::setInstance(&launcher_);
@@ -95,13 +97,12 @@ private slots:
         lanchou::platform::InstanceGuard::setLockPath(QString());
     }
     void init() {
-        AppMessageBox::clearHistory();
+        box_.clearHistory();
         launcher_.clear();
         w_ = qobject_cast<fujia*>(WindowRegistry::instance().show(WindowId::fujia));
         QVERIFY(w_);
     }
     void cleanup() {
-        AppMessageBox::setAutoAnswer(true);
         WindowRegistry::instance().close(WindowId::hueilv);
         WindowRegistry::instance().close(WindowId::fujia);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -151,7 +152,7 @@ private slots:
             QVERIFY(s.arguments.isEmpty());
             QCOMPARE(s.show, ProgramLauncher::Show::Minimized);
         }
-        QVERIFY(AppMessageBox::history().isEmpty());
+        QVERIFY(box_.history().isEmpty());
     }
 
     void calculatorProblemsAreReported_data() {
@@ -200,7 +201,7 @@ private slots:
         path.add(QStringLiteral("xdg-open"));
         path.add(QStringLiteral("xdg-mime"), "echo vim.desktop\n");
         QTest::mouseClick(command(button), Qt::LeftButton);
-        QVERIFY(AppMessageBox::history().isEmpty());
+        QVERIFY(box_.history().isEmpty());
         QCOMPARE(launcher_.failures.size(), 1);
         if (closeFirst) {
             WindowRegistry::instance().close(WindowId::fujia);
@@ -246,7 +247,7 @@ private slots:
         path.add(QStringLiteral("xdg-open"));
         path.add(QStringLiteral("xdg-mime"), "echo org.gnome.TextEditor.desktop\n");
         QTest::mouseClick(command(3), Qt::LeftButton);
-        QVERIFY(AppMessageBox::history().isEmpty());
+        QVERIFY(box_.history().isEmpty());
         QCOMPARE(launcher_.opened,
                  QList<QUrl>{QUrl::fromLocalFile(QDir(work.path()).filePath("更新说明.txt"))});
     }
@@ -283,7 +284,7 @@ private slots:
                 qPrintable(lastMessage()->text));
             return;
         }
-        QVERIFY(AppMessageBox::history().isEmpty());
+        QVERIFY(box_.history().isEmpty());
         QCOMPARE(launcher_.starts.size(), 1);
         QCOMPARE(launcher_.starts[0].program, gedit);
         const QString folder = opened == QStringLiteral("current") ? work.path() : program.path();
@@ -299,7 +300,7 @@ private slots:
         path.add(QStringLiteral("xdg-mime"), "exit 0\n");  // no default for text files
         const QString mousepad = path.add(QStringLiteral("mousepad"));
         QTest::mouseClick(command(3), Qt::LeftButton);
-        QVERIFY(AppMessageBox::history().isEmpty());
+        QVERIFY(box_.history().isEmpty());
         QVERIFY(launcher_.opened.isEmpty());
         QCOMPARE(launcher_.starts.size(), 1);
         QCOMPARE(launcher_.starts[0].program, mousepad);
@@ -338,7 +339,7 @@ private slots:
         FakePath path;
         path.add(QStringLiteral("gedit"));
         QTest::mouseClick(command(3), Qt::LeftButton);
-        QVERIFY(AppMessageBox::history().isEmpty());
+        QVERIFY(box_.history().isEmpty());
         QCOMPARE(launcher_.starts.size(), 1);
         QFile notes(launcher_.starts[0].arguments.value(0));
         QVERIFY(notes.open(QIODevice::ReadOnly));

@@ -3,9 +3,10 @@
 #include <QtTest>
 
 #include "PrivateHome.h"
+#include "ScriptedFileDialog.h"
+#include "ScriptedMessageBox.h"
 #include "app/AllWindows.h"
 #include "platform/InstanceGuard.h"
-#include "shell/AppMessageBox.h"
 #include "shell/Shell.h"
 #include "shell/WindowRegistry.h"
 #include "startup/WebEngineSetup.h"
@@ -48,7 +49,8 @@ private:
 
 private slots:
     void noticeLeavesNothingInTheHome() {
-        lanchou::shell::AppMessageBox::setAutoAnswer(true);
+        ScriptedMessageBox box;
+        ScriptedFileDialog dialog;
         lanchou::shell::Shell::setUp();
         lanchou::shell::Shell::setProgramFolder(QStringLiteral(LANCHOU_APP_DIR));
         lanchou::startup::WebEngineSetup::setPluginFolder(QStringLiteral(LANCHOU_APP_DIR));

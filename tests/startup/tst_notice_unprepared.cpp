@@ -7,9 +7,9 @@
 #include <QOpenGLContext>
 #include <QtTest>
 
+#include "ScriptedFileDialog.h"
+#include "ScriptedMessageBox.h"
 #include "app/AllWindows.h"
-#include "shell/AppMessageBox.h"
-#include "shell/FileDialog.h"
 #include "shell/Shell.h"
 #include "shell/WindowRegistry.h"
 #include "startup/NoticeAddress.h"
@@ -39,10 +39,11 @@ bool libraryLoaded(const QByteArray& name) {
 class tst_NoticeUnprepared : public QObject {
     Q_OBJECT
 
+    ScriptedMessageBox box_;
+    ScriptedFileDialog dialog_;
+
 private slots:
     void initTestCase() {
-        lanchou::shell::AppMessageBox::setAutoAnswer(true);
-        lanchou::shell::FileDialog::setAutoCancel(true);
         lanchou::shell::Shell::setUp();
         lanchou::app::registerAllWindows();
         lanchou::startup::WebEngineSetup::setPluginFolder(QStringLiteral(LANCHOU_APP_DIR));

@@ -6,9 +6,9 @@
 #include <QTextBrowser>
 #include <QtTest>
 
+#include "ScriptedFileDialog.h"
+#include "ScriptedMessageBox.h"
 #include "app/AllWindows.h"
-#include "shell/AppMessageBox.h"
-#include "shell/FileDialog.h"
 #include "shell/Shell.h"
 #include "shell/WindowRegistry.h"
 #include "startup/WebEngineSetup.h"
@@ -21,13 +21,14 @@ using lanchou::startup::gengxinggonggao;
 class tst_NoticeWithoutEngine : public QObject {
     Q_OBJECT
 
+    ScriptedMessageBox box_;
+    ScriptedFileDialog dialog_;
+
 private:
     QTemporaryDir emptyFolder_;
 
 private slots:
     void initTestCase() {
-        lanchou::shell::AppMessageBox::setAutoAnswer(true);
-        lanchou::shell::FileDialog::setAutoCancel(true);
         lanchou::shell::Shell::setUp();
         lanchou::app::registerAllWindows();
         QVERIFY(emptyFolder_.isValid());

@@ -7,9 +7,9 @@
 #include <QWebEngineView>
 #include <QtTest>
 
+#include "ScriptedFileDialog.h"
+#include "ScriptedMessageBox.h"
 #include "app/AllWindows.h"
-#include "shell/AppMessageBox.h"
-#include "shell/FileDialog.h"
 #include "shell/NoTaskbarEntry.h"
 #include "shell/Shell.h"
 #include "shell/Twips.h"
@@ -106,6 +106,9 @@ bool waitForPage(QWebEnginePage* page, const QUrl& expected, const QString& need
 class tst_Startup : public QObject {
     Q_OBJECT
 
+    ScriptedMessageBox box_;
+    ScriptedFileDialog dialog_;
+
 private:
     QTemporaryDir folder_;
     QString realPictures_ = QStringLiteral(LANCHOU_TEST_IMAGE_DIR);
@@ -128,8 +131,6 @@ private:
 
 private slots:
     void initTestCase() {
-        lanchou::shell::AppMessageBox::setAutoAnswer(true);
-        lanchou::shell::FileDialog::setAutoCancel(true);
         lanchou::shell::Shell::setUp();
         lanchou::app::registerAllWindows();
         // The web engine plug-in lies beside the program.
