@@ -26,7 +26,7 @@ int main(int argc, char* argv[]) {
     QGuiApplication::setDesktopFileName(QStringLiteral(LANCHOU_DESKTOP_ID));
     if (commandLine.selfCheck()) return lanchou::app::SelfCheck::run();
     // Held until the program ends, so a later copy can tell it is not alone.
-    lanchou::platform::InstanceGuard::acquire();
+    lanchou::platform::InstanceGuard::instance().acquire();
     lanchou::app::registerAllWindows();
     // The splash opens everything else from its timer.
     lanchou::shell::WindowRegistry::instance().show(lanchou::shell::WindowId::huanying);

@@ -168,7 +168,7 @@ hueilv::hueilv(QWidget* parent) : QWidget(parent) {
 void hueilv::Form_Load() {
     if (!isMinimized() && !isMaximized()) lanchou::shell::ScreenFit::apply(this);
 
-    if (lanchou::platform::InstanceGuard::anotherCopyRunning())
+    if (lanchou::platform::InstanceGuard::instance().anotherCopyRunning())
         lanchou::shell::AppMessageBox::show(this, QStringLiteral("程序已经运行"),
                                             QStringLiteral("提示"),
                                             lanchou::shell::AppMessageBox::Buttons::Ok,

@@ -385,7 +385,7 @@ QString zhujiemian::clockText(const QDateTime& when) {
 }
 
 void zhujiemian::Timer1_Timer() {
-    const QString text = clockText(platform::Clock::now());
+    const QString text = clockText(platform::Clock::instance().now());
     // Most ticks find the same second; leaving the label alone spares a repaint.
     if (panels_[3]->text() != text) panels_[3]->setText(text);
 }

@@ -1,15 +1,21 @@
 #include "platform/Clock.h"
 
+#include "platform/SystemClock.h"
+
 namespace lanchou::platform {
 
 namespace {
-QDateTime& fixed() {
-    static QDateTime when;
-    return when;
+Clock*& current() {
+    static Clock* clock = nullptr;
+    return clock;
 }
 }  // namespace
 
-QDateTime Clock::now() { return fixed().isValid() ? fixed() : QDateTime::currentDateTime(); }
-void Clock::setFixedNow(const QDateTime& when) { fixed() = when; }
+Clock& Clock::instance() {
+    static SystemClock system;
+    return current() ? *current() : system;
+}
+
+void Clock::setInstance(Clock* clock) { current() = clock; }
 
 }  // namespace lanchou::platform

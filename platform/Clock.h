@@ -4,11 +4,16 @@
 
 namespace lanchou::platform {
 
-// "Now" for the program; tests fix it.
+// "Now" for the program. Tests install a clock of their own with
+// setInstance().
 class Clock {
 public:
-    static QDateTime now();
-    static void setFixedNow(const QDateTime& when);  // an invalid time restores the real clock
+    virtual ~Clock() = default;
+
+    virtual QDateTime now() const = 0;
+
+    static Clock& instance();
+    static void setInstance(Clock* clock);  // nullptr: back to the system's
 };
 
 }  // namespace lanchou::platform

@@ -1,51 +1,22 @@
 #include "platform/InstanceGuard.h"
 
-#include <QDir>
-#include <QLockFile>
-#include <QStandardPaths>
-#include <memory>
+#include "platform/LockFileInstanceGuard.h"
 
 namespace lanchou::platform {
 
 namespace {
-
-struct GuardState {
-    QString path;
-    std::unique_ptr<QLockFile> lock;  // held while it exists and isLocked()
-};
-
-GuardState& state() {
-    static GuardState s;
-    return s;
+InstanceGuard*& current() {
+    static InstanceGuard* guard = nullptr;
+    return guard;
 }
-
-bool tryTake() {
-    GuardState& s = state();
-    if (s.lock && s.lock->isLocked()) return true;
-    if (s.path.isEmpty()) s.path = InstanceGuard::defaultLockPath();
-    s.lock = std::make_unique<QLockFile>(s.path);
-    // Only a dead owner makes a lock stale; a copy that has been running for
-    // a long time still holds it.
-    s.lock->setStaleLockTime(0);
-    return s.lock->tryLock(0);
-}
-
 }  // namespace
 
-QString InstanceGuard::defaultLockPath() {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty()) folder = QDir::tempPath();
-    return QDir(folder).filePath(QStringLiteral("lanchou-2.23.lock"));
+InstanceGuard& InstanceGuard::instance() {
+    // Lives until the process ends, and so does the lock it takes.
+    static LockFileInstanceGuard program(LockFileInstanceGuard::defaultLockPath());
+    return current() ? *current() : program;
 }
 
-void InstanceGuard::setLockPath(const QString& path) {
-    GuardState& s = state();
-    s.lock.reset();
-    s.path = path;
-}
-
-bool InstanceGuard::acquire() { return tryTake(); }
-
-bool InstanceGuard::anotherCopyRunning() { return !tryTake(); }
+void InstanceGuard::setInstance(InstanceGuard* guard) { current() = guard; }
 
 }  // namespace lanchou::platform

@@ -3,8 +3,9 @@
 #include <exception>
 #include <stdexcept>
 #include <string_view>
-#include <utility>
 #include <vector>
+
+#include "platform/OrdinaryFiles.h"
 
 namespace lanchou::startup {
 
@@ -57,17 +58,11 @@ std::string hexToDecimal(const std::string& digits) {
 
 }  // namespace
 
-SysInfo::SysInfo(platform::Registry& registry, FileTest isOrdinaryFile, Starter start,
-                 Notifier showMessage)
-    : registry_(registry),
-      isOrdinaryFile_(std::move(isOrdinaryFile)),
-      start_(std::move(start)),
-      showMessage_(std::move(showMessage)) {}
-
 bool SysInfo::GetKeyValue(platform::reg::RootKey keyRoot, const std::string& keyName,
                           const std::string& subKeyRef, std::string& keyVal) const {
-    OpenKey key(registry_);
-    if (key.open(keyRoot, registry_.toAnsi(keyName), kOpenAccess) != platform::reg::kErrorSuccess) {
+    platform::Registry& registry = platform::Registry::instance();
+    OpenKey key(registry);
+    if (key.open(keyRoot, registry.toAnsi(keyName), kOpenAccess) != platform::reg::kErrorSuccess) {
         keyVal.clear();
         return false;
     }
@@ -76,7 +71,7 @@ bool SysInfo::GetKeyValue(platform::reg::RootKey keyRoot, const std::string& key
     std::uint32_t size = kBufferSize;
     std::uint32_t type = platform::reg::kRegNone;
     const platform::reg::Status status =
-        registry_.queryValue(key.handle(), registry_.toAnsi(subKeyRef), type, buffer.data(), size);
+        registry.queryValue(key.handle(), registry.toAnsi(subKeyRef), type, buffer.data(), size);
     // A value too long for the buffer fails here as "more data".
     if (status != platform::reg::kErrorSuccess || size > kBufferSize) {
         keyVal.clear();
@@ -89,7 +84,7 @@ bool SysInfo::GetKeyValue(platform::reg::RootKey keyRoot, const std::string& key
 
     switch (type) {
         case platform::reg::kRegSz:
-            keyVal = registry_.fromAnsi(data);
+            keyVal = registry.fromAnsi(data);
             break;
         case platform::reg::kRegDword: {
             // Little-endian bytes, most significant first.
@@ -110,27 +105,22 @@ bool SysInfo::GetKeyValue(platform::reg::RootKey keyRoot, const std::string& key
     return true;
 }
 
-void SysInfo::StartSysInfo() const {
+std::optional<std::string> SysInfo::programPath() const {
     std::string sysInfoPath;
     try {
         if (!GetKeyValue(platform::reg::kHkeyLocalMachine, kPathKey, kPathValue, sysInfoPath)) {
             if (!GetKeyValue(platform::reg::kHkeyLocalMachine, kFolderKey, kFolderValue,
-                             sysInfoPath)) {
-                showMessage_(kUnavailable);
-                return;
-            }
-            if (!isOrdinaryFile_(sysInfoPath + kProgramFile)) {
-                showMessage_(kUnavailable);
-                return;
-            }
+                             sysInfoPath))
+                return std::nullopt;
+            if (!platform::OrdinaryFiles::instance().exists(sysInfoPath + kProgramFile))
+                return std::nullopt;
             sysInfoPath += kProgramFile;
         }
-        // The path is one program file, never a command line its text could extend.
-        if (start_(sysInfoPath)) return;
     } catch (const std::exception&) {
-        // Any failure on the way ends in the same message.
+        // Any failure on the way counts as not found.
+        return std::nullopt;
     }
-    showMessage_(kUnavailable);
+    return sysInfoPath;
 }
 
 }  // namespace lanchou::startup

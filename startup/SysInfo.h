@@ -1,16 +1,16 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/Registry.h"
 
 namespace lanchou::startup {
 
-// Finds the system information tool through the registry and starts it, or
-// tells the user it is not available. The about box supplies the seams; the
-// steps themselves touch no window.
+// Finds the system information tool through the registry (Registry) and
+// the file system (OrdinaryFiles); the about box starts it or tells the user
+// it is not available.
 class SysInfo {
 public:
     // Where the tool is registered.
@@ -26,28 +26,16 @@ public:
     static constexpr std::uint32_t kOpenAccess = 0x2003F;
     static constexpr std::uint32_t kBufferSize = 1024;
 
-    using FileTest = std::function<bool(const std::string& path)>;
-    // Starts one program file with no arguments; false when it did not start.
-    using Starter = std::function<bool(const std::string& program)>;
-    using Notifier = std::function<void(const std::string& text)>;
-
-    SysInfo(platform::Registry& registry, FileTest isOrdinaryFile, Starter start,
-            Notifier showMessage);
-
     // Reads one value as text. False (with keyVal emptied) when the key cannot
     // be opened or the value cannot be read. Throws std::runtime_error when the
     // value's data are empty or a number cannot be read from them.
     bool GetKeyValue(platform::reg::RootKey keyRoot, const std::string& keyName,
                      const std::string& subKeyRef, std::string& keyVal) const;
 
-    // Starts the tool, or shows kUnavailable through the notifier.
-    void StartSysInfo() const;
-
-private:
-    platform::Registry& registry_;
-    FileTest isOrdinaryFile_;
-    Starter start_;
-    Notifier showMessage_;
+    // The tool's program file as registered: one path, never a command line
+    // its text could extend. Nothing when the tool is not to be found, and
+    // the about box says kUnavailable.
+    std::optional<std::string> programPath() const;
 };
 
 }  // namespace lanchou::startup

@@ -5,11 +5,10 @@
 #include <QLabel>
 #include <QPalette>
 #include <QPushButton>
+#include <optional>
 #include <string>
 
-#include "platform/OrdinaryFile.h"
 #include "platform/ProgramLauncher.h"
-#include "platform/Registry.h"
 #include "shell/AppInfo.h"
 #include "shell/AppMessageBox.h"
 #include "shell/CompactLabel.h"
@@ -149,21 +148,16 @@ QString frmAbout::disclaimerText() {
 }
 
 void frmAbout::StartSysInfo() {
-    const lanchou::startup::SysInfo sysInfo(
-        lanchou::platform::Registry::instance(), &lanchou::platform::isOrdinaryFile,
-        [](const std::string& program) {
-            // One program path with no arguments: nothing in the registry
-            // value can add options or further commands.
-            return lanchou::platform::ProgramLauncher::instance().start(
-                QString::fromStdString(program), {},
-                lanchou::platform::ProgramLauncher::Show::Normal);
-        },
-        [this](const std::string& text) {
-            lanchou::shell::AppMessageBox::show(this, QString::fromStdString(text), QString(),
-                                                lanchou::shell::AppMessageBox::Buttons::Ok,
-                                                lanchou::shell::AppMessageBox::Icon::None);
-        });
-    sysInfo.StartSysInfo();
+    // One program path with no arguments: nothing in the registry value can
+    // add options or further commands.
+    const std::optional<std::string> program = SysInfo().programPath();
+    if (program &&
+        lanchou::platform::ProgramLauncher::instance().start(
+            QString::fromStdString(*program), {}, lanchou::platform::ProgramLauncher::Show::Normal))
+        return;
+    lanchou::shell::AppMessageBox::show(this, QString::fromUtf8(SysInfo::kUnavailable), QString(),
+                                        lanchou::shell::AppMessageBox::Buttons::Ok,
+                                        lanchou::shell::AppMessageBox::Icon::None);
 }
 
 }  // namespace lanchou::startup

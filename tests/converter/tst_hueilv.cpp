@@ -16,6 +16,7 @@
 #include "converter/ExchangeConverter.h"
 #include "converter/hueilv.h"
 #include "platform/InstanceGuard.h"
+#include "platform/LockFileInstanceGuard.h"
 #include "shell/AppInfo.h"
 #include "shell/AppMessageBox.h"
 #include "shell/CaptionFrame.h"
@@ -50,7 +51,6 @@ class tst_hueilv : public QObject {
     ScriptedFileDialog dialog_;
 
     RecordingLauncher launcher_;
-    QTemporaryDir lockDir_;
     hueilv* w_ = nullptr;
 
     template <typename T>
@@ -89,15 +89,8 @@ private slots:
         lanchou::shell::Shell::setUp();
         lanchou::app::registerAllWindows();
         lanchou::platform::ProgramLauncher::setInstance(&launcher_);
-        QVERIFY(lockDir_.isValid());
-        lanchou::platform::InstanceGuard::setLockPath(
-            lockDir_.filePath(QStringLiteral("lanchou.lock")));
     }
-    void cleanupTestCase() {
-        lanchou::platform::ProgramLauncher::setInstance(nullptr);
-        lanchou::platform::InstanceGuard::setLockPath(
-            QString());  // lets go of the lock in lockDir_
-    }
+    void cleanupTestCase() { lanchou::platform::ProgramLauncher::setInstance(nullptr); }
 
     void init() {
         lanchou::converter::ExchangeConverter::program().reset();
@@ -105,7 +98,10 @@ private slots:
         launcher_.clear();
         QVERIFY(open());
     }
-    void cleanup() { closeAll(); }
+    void cleanup() {
+        closeAll();
+        lanchou::platform::InstanceGuard::setInstance(nullptr);
+    }
 
     void freshWindowMatchesTheForm() {
         QCOMPARE(w_->windowTitle(), QStringLiteral("岚筹V2.23 v2.23.0"));
@@ -455,7 +451,8 @@ private slots:
         closeAll();
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("other.lock"));
-        lanchou::platform::InstanceGuard::setLockPath(path);
+        lanchou::platform::LockFileInstanceGuard guard(path);
+        lanchou::platform::InstanceGuard::setInstance(&guard);
         QLockFile otherCopy(path);  // stands for a second running program
         QVERIFY(otherCopy.tryLock(0));
         QVERIFY(open());
@@ -473,8 +470,7 @@ private slots:
         closeAll();
         QVERIFY(open());
         QVERIFY(box_.history().isEmpty());
-        lanchou::platform::InstanceGuard::setLockPath(
-            lockDir_.filePath(QStringLiteral("lanchou.lock")));
+        lanchou::platform::InstanceGuard::setInstance(nullptr);
     }
 
     void controlsAreNamedForAssistiveTools() {

@@ -15,11 +15,12 @@
 #include <QTimer>
 #include <QToolTip>
 #include <QtTest>
+#include <optional>
 
+#include "FixedClock.h"
 #include "ScriptedFileDialog.h"
 #include "ScriptedMessageBox.h"
 #include "app/AllWindows.h"
-#include "platform/Clock.h"
 #include "shell/AppInfo.h"
 #include "shell/AppMessageBox.h"
 #include "shell/CaptionFrame.h"
@@ -62,6 +63,7 @@ class tst_zhujiemian : public QObject {
 
     ScriptedMessageBox box_;
     ScriptedFileDialog dialog_;
+    std::optional<FixedClock> clock_;  // the system's clock while empty
 
     QPointer<QWidget> window_;
     QTemporaryDir programFolder_;
@@ -119,14 +121,14 @@ private slots:
         writeBanner(pngOfSize(490, 80));
         box_.clearHistory();
         dialog_.clearHistory();
-        lanchou::platform::Clock::setFixedNow({});
+        clock_.reset();
         window_ = WindowRegistry::instance().show(WindowId::zhujiemian);
         QVERIFY(window_);
         QVERIFY(QTest::qWaitForWindowExposed(window_));
     }
 
     void cleanup() {
-        lanchou::platform::Clock::setFixedNow({});
+        clock_.reset();
         // Ends every window the way the Exit button does; no event loop runs,
         // so nothing quits.
         WindowRegistry::instance().endProgram();
@@ -550,7 +552,7 @@ private slots:
         auto* timer = window_->findChild<QTimer*>(QStringLiteral("Timer1"));
         QVERIFY(timer->isActive());
         QCOMPARE(timer->interval(), 60);
-        lanchou::platform::Clock::setFixedNow(now);
+        clock_.emplace(now);
         QTRY_COMPARE_WITH_TIMEOUT(panel(3)->text(), shown, 1000);
     }
 
@@ -565,7 +567,7 @@ private slots:
         // The whole clock panel lies inside the window.
         QVERIFY(panel(3)->mapTo(window_, QPoint(panel(3)->width(), 0)).x() <= window_->width());
         // The clock text fits its panel.
-        lanchou::platform::Clock::setFixedNow(QDateTime(QDate(2028, 12, 28), QTime(20, 48, 58)));
+        clock_.emplace(QDateTime(QDate(2028, 12, 28), QTime(20, 48, 58)));
         QTRY_COMPARE(panel(3)->text(), QStringLiteral("2028年12月28日  20:48:58"));
         QVERIFY(panel(3)->fontMetrics().horizontalAdvance(panel(3)->text()) <=
                 panel(3)->contentsRect().width());
@@ -574,7 +576,7 @@ private slots:
     void clockRepaintsOnlyWhenItsTextChanges() {
         PaintCounter counter;
         panel(3)->installEventFilter(&counter);
-        lanchou::platform::Clock::setFixedNow(QDateTime(QDate(2026, 5, 1), QTime(9, 0, 0)));
+        clock_.emplace(QDateTime(QDate(2026, 5, 1), QTime(9, 0, 0)));
         QTRY_COMPARE(panel(3)->text(), QStringLiteral("2026年05月01日  09:00:00"));
         QTRY_VERIFY(counter.paints > 0);
 

@@ -5,8 +5,10 @@
 #include <cstdio>
 
 #include "platform/InstanceGuard.h"
+#include "platform/LockFileInstanceGuard.h"
 
 using lanchou::platform::InstanceGuard;
+using lanchou::platform::LockFileInstanceGuard;
 
 class tst_InstanceGuard : public QObject {
     Q_OBJECT
@@ -25,12 +27,11 @@ class tst_InstanceGuard : public QObject {
 
 private slots:
     void initTestCase() { QVERIFY(dir_.isValid()); }
-    void cleanup() { InstanceGuard::setLockPath(QString()); }
 
     void firstCopyIsAlone() {
-        InstanceGuard::setLockPath(path());
-        QVERIFY(InstanceGuard::acquire());
-        QVERIFY(!InstanceGuard::anotherCopyRunning());
+        LockFileInstanceGuard guard(path());
+        QVERIFY(guard.acquire());
+        QVERIFY(!guard.anotherCopyRunning());
         // A later copy finds the lock taken.
         QLockFile later(path());
         QVERIFY(!later.tryLock(0));
@@ -39,16 +40,16 @@ private slots:
     void secondCopySeesTheFirstUntilItCrashes() {
         QProcess other;
         startOtherCopy(other);
-        InstanceGuard::setLockPath(path());
-        QVERIFY(!InstanceGuard::acquire());
-        QVERIFY(InstanceGuard::anotherCopyRunning());
-        QVERIFY(InstanceGuard::anotherCopyRunning());
+        LockFileInstanceGuard guard(path());
+        QVERIFY(!guard.acquire());
+        QVERIFY(guard.anotherCopyRunning());
+        QVERIFY(guard.anotherCopyRunning());
 
         // A crash leaves the lock file behind; it must not count.
         other.kill();
         QVERIFY(other.waitForFinished());
         QVERIFY(QFile::exists(path()));
-        QVERIFY(!InstanceGuard::anotherCopyRunning());
+        QVERIFY(!guard.anotherCopyRunning());
         QLockFile later(path());
         QVERIFY(!later.tryLock(0));  // this copy holds it now
     }
@@ -62,17 +63,28 @@ private slots:
         QVERIFY(lock.setFileTime(QDateTime::currentDateTime().addDays(-2),
                                  QFileDevice::FileModificationTime));
         lock.close();
-        InstanceGuard::setLockPath(path());
-        QVERIFY(InstanceGuard::anotherCopyRunning());
+        LockFileInstanceGuard guard(path());
+        QVERIFY(guard.anotherCopyRunning());
         other.kill();
         other.waitForFinished();
     }
 
     void defaultLockIsPerUser() {
-        const QString p = InstanceGuard::defaultLockPath();
+        const QString p = LockFileInstanceGuard::defaultLockPath();
         QVERIFY(QFileInfo(p).isAbsolute());
         QVERIFY(p.endsWith(QStringLiteral(".lock")));
         QVERIFY(QFileInfo(QFileInfo(p).path()).isWritable());
+        // In the runtime folder, which every test has to itself.
+        QCOMPARE(QFileInfo(p).absolutePath(),
+                 QFileInfo(qEnvironmentVariable("XDG_RUNTIME_DIR")).absoluteFilePath());
+    }
+
+    // The program's own guard locks the default path.
+    void programGuardHoldsTheDefaultLock() {
+        QVERIFY(InstanceGuard::instance().acquire());
+        QVERIFY(!InstanceGuard::instance().anotherCopyRunning());
+        QLockFile later(LockFileInstanceGuard::defaultLockPath());
+        QVERIFY(!later.tryLock(0));
     }
 };
 
@@ -82,8 +94,8 @@ int main(int argc, char* argv[]) {
         // The program renames itself, so the lock names another program than
         // the process's file name.
         QCoreApplication::setApplicationName(QStringLiteral("岚筹V2.23"));
-        InstanceGuard::setLockPath(QString::fromLocal8Bit(argv[2]));
-        std::puts(InstanceGuard::acquire() ? "held" : "busy");
+        LockFileInstanceGuard guard(QString::fromLocal8Bit(argv[2]));
+        std::puts(guard.acquire() ? "held" : "busy");
         std::fflush(stdout);
         for (;;) QThread::sleep(1);  // until killed
     }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "FakeOrdinaryFiles.h"
 #include "FakeRegistry.h"
 #include "startup/SysInfo.h"
 
@@ -18,67 +19,39 @@ const std::string kFolderKey = SysInfo::kFolderKey;
 const std::string kMsinfoFolder = "C:\\Program Files\\Common Files\\Microsoft Shared\\MSInfo";
 const std::string kMsinfoProgram = kMsinfoFolder + "\\MSINFO32.EXE";
 
-// Records what StartSysInfo asks of the system.
+// The registry and the files the lookup sees, and what it asks of them.
 struct World {
     FakeRegistry registry;
-    std::vector<std::string> files;  // ordinary files that exist
-    bool startSucceeds = true;
+    FakeOrdinaryFiles files;
 
-    std::vector<std::string> fileTests;
-    std::vector<std::string> started;
-    std::vector<std::string> messages;
+    World() { lanchou::platform::Registry::setInstance(&registry); }
+    ~World() { lanchou::platform::Registry::setInstance(nullptr); }
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
 
-    SysInfo sysInfo() {
-        return SysInfo(
-            registry,
-            [this](const std::string& path) {
-                fileTests.push_back(path);
-                for (const auto& f : files)
-                    if (f == path) return true;
-                return false;
-            },
-            [this](const std::string& program) {
-                started.push_back(program);
-                return startSucceeds && !program.empty();
-            },
-            [this](const std::string& text) { messages.push_back(text); });
-    }
+    SysInfo sysInfo() const { return SysInfo(); }
 };
 
-// ---- StartSysInfo -------------------------------------------------------
+// ---- programPath --------------------------------------------------------
 
-struct StartCase {
+struct LookupCase {
     const char* name;
     void (*arrange)(World&);
-    std::optional<std::string> startedWith;  // the last start asked for
-    bool message;                            // "unavailable" shown
+    std::optional<std::string> program;  // what the about box starts; none: "unavailable"
     bool fileTested;
     bool folderKeyTried;
 };
 
-void PrintTo(const StartCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const LookupCase& c, std::ostream* os) { *os << c.name; }
 
-class StartSysInfoTest : public testing::TestWithParam<StartCase> {};
+class ProgramPathTest : public testing::TestWithParam<LookupCase> {};
 
-TEST_P(StartSysInfoTest, StartsTheToolOrSaysItIsUnavailable) {
-    const StartCase& c = GetParam();
+TEST_P(ProgramPathTest, FindsTheToolOrNothing) {
+    const LookupCase& c = GetParam();
     World w;
     c.arrange(w);
-    w.sysInfo().StartSysInfo();
-
-    if (c.startedWith) {
-        ASSERT_FALSE(w.started.empty());
-        EXPECT_EQ(w.started.back(), *c.startedWith);
-    } else {
-        EXPECT_TRUE(w.started.empty());
-    }
-    if (c.message) {
-        ASSERT_EQ(w.messages.size(), 1u);
-        EXPECT_EQ(w.messages.front(), "此时系统信息不可用");
-    } else {
-        EXPECT_TRUE(w.messages.empty());
-    }
-    EXPECT_EQ(!w.fileTests.empty(), c.fileTested);
+    EXPECT_EQ(w.sysInfo().programPath(), c.program);
+    EXPECT_EQ(!w.files.asked.empty(), c.fileTested);
     bool folderTried = false;
     for (const auto& k : w.registry.opened) folderTried |= k == kFolderKey;
     EXPECT_EQ(folderTried, c.folderKeyTried);
@@ -86,83 +59,86 @@ TEST_P(StartSysInfoTest, StartsTheToolOrSaysItIsUnavailable) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Registry, StartSysInfoTest,
+    Registry, ProgramPathTest,
     testing::Values(
-        StartCase{"PathPresentStartsWithoutFileTest",
-                  [](World& w) {
-                      w.registry.setValue(kPathKey, "PATH",
-                                          FakeRegistry::sz("D:\\Tools\\msinfo.exe"));
-                      w.registry.setValue(kFolderKey, "MSINFO", FakeRegistry::sz(kMsinfoFolder));
-                  },
-                  "D:\\Tools\\msinfo.exe", false, false, false},
-        StartCase{"PathWithBlanksAndArgumentsIsOneProgram",
-                  [](World& w) {
-                      w.registry.setValue(kPathKey, "PATH",
-                                          FakeRegistry::sz("C:\\Program Files\\x.exe /evil arg"));
-                  },
-                  "C:\\Program Files\\x.exe /evil arg", false, false, false},
-        StartCase{"WrongPathGoesStraightToMessage",
-                  [](World& w) {
-                      w.registry.setValue(kPathKey, "PATH", FakeRegistry::sz("C:\\nowhere.exe"));
-                      w.registry.setValue(kFolderKey, "MSINFO", FakeRegistry::sz(kMsinfoFolder));
-                      w.files.push_back(kMsinfoProgram);
-                      w.startSucceeds = false;
-                  },
-                  "C:\\nowhere.exe", true, false, false},
-        StartCase{"FolderOnlyWithProgramFile",
-                  [](World& w) {
-                      w.registry.setValue(kFolderKey, "MSINFO", FakeRegistry::sz(kMsinfoFolder));
-                      w.files.push_back(kMsinfoProgram);
-                  },
-                  kMsinfoProgram, false, true, true},
-        StartCase{"FolderOnlyWithoutProgramFile",
-                  [](World& w) {
-                      w.registry.setValue(kFolderKey, "MSINFO", FakeRegistry::sz(kMsinfoFolder));
-                  },
-                  std::nullopt, true, true, true},
-        StartCase{"NeitherValue", [](World&) {}, std::nullopt, true, false, true},
-        StartCase{"PathKeyOpensOnlyForReading",
-                  [](World& w) {
-                      w.registry.setValue(kPathKey, "PATH",
-                                          FakeRegistry::sz("D:\\Tools\\msinfo.exe"), reg::kKeyRead);
-                      w.registry.setValue(kFolderKey, "MSINFO", FakeRegistry::sz(kMsinfoFolder));
-                      w.files.push_back(kMsinfoProgram);
-                  },
-                  kMsinfoProgram, false, true, true},
-        StartCase{"BothKeysOpenOnlyForReading",
-                  [](World& w) {
-                      w.registry.setValue(kPathKey, "PATH",
-                                          FakeRegistry::sz("D:\\Tools\\msinfo.exe"), reg::kKeyRead);
-                      w.registry.setValue(kFolderKey, "MSINFO", FakeRegistry::sz(kMsinfoFolder),
-                                          reg::kKeyRead);
-                      w.files.push_back(kMsinfoProgram);
-                  },
-                  std::nullopt, true, false, true},
-        StartCase{"PathLongerThanBufferCountsAsMissing",
-                  [](World& w) {
-                      w.registry.setValue(kPathKey, "PATH",
-                                          FakeRegistry::sz(std::string(1024, 'p')));
-                  },
-                  std::nullopt, true, false, true},
-        StartCase{"PathOfSizeZeroEndsInMessageAtOnce",
-                  [](World& w) {
-                      w.registry.setValue(kPathKey, "PATH", FakeRegistry::raw(reg::kRegSz, {}));
-                      w.registry.setValue(kFolderKey, "MSINFO", FakeRegistry::sz(kMsinfoFolder));
-                      w.files.push_back(kMsinfoProgram);
-                  },
-                  std::nullopt, true, false, false},
-        StartCase{"PathOfAnotherTypeStartsEmptyAndFails",
-                  [](World& w) {
-                      w.registry.setValue(
-                          kPathKey, "PATH",
-                          FakeRegistry::raw(reg::kRegExpandSz, {'C', ':', '\\', 'x', 0}));
-                  },
-                  "", true, false, false},
-        StartCase{
-            "PathAsNumberIsStartedAsDecimalText",
+        LookupCase{"PathPresentIsTakenWithoutFileTest",
+                   [](World& w) {
+                       w.registry.setValue(kPathKey, "PATH",
+                                           FakeRegistry::sz("D:\\Tools\\msinfo.exe"));
+                       w.registry.setValue(kFolderKey, "MSINFO", FakeRegistry::sz(kMsinfoFolder));
+                   },
+                   "D:\\Tools\\msinfo.exe", false, false},
+        LookupCase{"PathWithBlanksAndArgumentsIsOneProgram",
+                   [](World& w) {
+                       w.registry.setValue(kPathKey, "PATH",
+                                           FakeRegistry::sz("C:\\Program Files\\x.exe /evil arg"));
+                   },
+                   "C:\\Program Files\\x.exe /evil arg", false, false},
+        // Whether it starts is the about box's to find out.
+        LookupCase{"WrongPathIsTakenWithoutLookingFurther",
+                   [](World& w) {
+                       w.registry.setValue(kPathKey, "PATH", FakeRegistry::sz("C:\\nowhere.exe"));
+                       w.registry.setValue(kFolderKey, "MSINFO", FakeRegistry::sz(kMsinfoFolder));
+                       w.files.files.push_back(kMsinfoProgram);
+                   },
+                   "C:\\nowhere.exe", false, false},
+        LookupCase{"FolderOnlyWithProgramFile",
+                   [](World& w) {
+                       w.registry.setValue(kFolderKey, "MSINFO", FakeRegistry::sz(kMsinfoFolder));
+                       w.files.files.push_back(kMsinfoProgram);
+                   },
+                   kMsinfoProgram, true, true},
+        LookupCase{"FolderOnlyWithoutProgramFile",
+                   [](World& w) {
+                       w.registry.setValue(kFolderKey, "MSINFO", FakeRegistry::sz(kMsinfoFolder));
+                   },
+                   std::nullopt, true, true},
+        LookupCase{"NeitherValue", [](World&) {}, std::nullopt, false, true},
+        LookupCase{"PathKeyOpensOnlyForReading",
+                   [](World& w) {
+                       w.registry.setValue(kPathKey, "PATH",
+                                           FakeRegistry::sz("D:\\Tools\\msinfo.exe"),
+                                           reg::kKeyRead);
+                       w.registry.setValue(kFolderKey, "MSINFO", FakeRegistry::sz(kMsinfoFolder));
+                       w.files.files.push_back(kMsinfoProgram);
+                   },
+                   kMsinfoProgram, true, true},
+        LookupCase{"BothKeysOpenOnlyForReading",
+                   [](World& w) {
+                       w.registry.setValue(kPathKey, "PATH",
+                                           FakeRegistry::sz("D:\\Tools\\msinfo.exe"),
+                                           reg::kKeyRead);
+                       w.registry.setValue(kFolderKey, "MSINFO", FakeRegistry::sz(kMsinfoFolder),
+                                           reg::kKeyRead);
+                       w.files.files.push_back(kMsinfoProgram);
+                   },
+                   std::nullopt, false, true},
+        LookupCase{"PathLongerThanBufferCountsAsMissing",
+                   [](World& w) {
+                       w.registry.setValue(kPathKey, "PATH",
+                                           FakeRegistry::sz(std::string(1024, 'p')));
+                   },
+                   std::nullopt, false, true},
+        LookupCase{"PathOfSizeZeroEndsTheLookupAtOnce",
+                   [](World& w) {
+                       w.registry.setValue(kPathKey, "PATH", FakeRegistry::raw(reg::kRegSz, {}));
+                       w.registry.setValue(kFolderKey, "MSINFO", FakeRegistry::sz(kMsinfoFolder));
+                       w.files.files.push_back(kMsinfoProgram);
+                   },
+                   std::nullopt, false, false},
+        // The empty path is then refused by the program launcher.
+        LookupCase{"PathOfAnotherTypeIsEmpty",
+                   [](World& w) {
+                       w.registry.setValue(
+                           kPathKey, "PATH",
+                           FakeRegistry::raw(reg::kRegExpandSz, {'C', ':', '\\', 'x', 0}));
+                   },
+                   "", false, false},
+        LookupCase{
+            "PathAsNumberIsDecimalText",
             [](World& w) { w.registry.setValue(kPathKey, "PATH", FakeRegistry::dword(0x102)); },
-            "258", false, false, false}),
-    [](const testing::TestParamInfo<StartCase>& info) { return std::string(info.param.name); });
+            "258", false, false}),
+    [](const testing::TestParamInfo<LookupCase>& info) { return std::string(info.param.name); });
 
 // ---- GetKeyValue --------------------------------------------------------
 
@@ -260,27 +236,18 @@ TEST(GetKeyValue, NumberAfterNonHexTextRaises) {
     EXPECT_EQ(w.registry.openHandles(), 0u);
 }
 
-// Without a registry (Linux) nothing is found and the user is told so.
-TEST(SystemRegistry, FindsNothingHereSoTheMessageIsShown) {
+// Without a registry (Linux) nothing is found, so the about box tells the
+// user the tool is unavailable.
+TEST(SystemRegistry, FindsNothingHere) {
 #ifdef _WIN32
     GTEST_SKIP() << "the real registry may hold the tool";
 #else
-    lanchou::platform::SystemRegistry system;
-    std::vector<std::string> messages;
-    int starts = 0;
-    SysInfo s(
-        system, [](const std::string&) { return true; },
-        [&](const std::string&) {
-            ++starts;
-            return true;
-        },
-        [&](const std::string& text) { messages.push_back(text); });
+    FakeOrdinaryFiles files;
     std::string text = "old";
-    EXPECT_FALSE(s.GetKeyValue(reg::kHkeyLocalMachine, SysInfo::kPathKey, "PATH", text));
+    EXPECT_FALSE(SysInfo().GetKeyValue(reg::kHkeyLocalMachine, SysInfo::kPathKey, "PATH", text));
     EXPECT_EQ(text, "");
-    s.StartSysInfo();
-    EXPECT_EQ(starts, 0);
-    EXPECT_EQ(messages, std::vector<std::string>{"此时系统信息不可用"});
+    EXPECT_EQ(SysInfo().programPath(), std::nullopt);
+    EXPECT_TRUE(files.asked.empty());
 #endif
 }
 

@@ -31,6 +31,8 @@ using lanchou::shell::WindowId;
 using lanchou::shell::WindowRegistry;
 using lanchou::startup::frmAbout;
 
+Q_DECLARE_METATYPE(FakeRegistry::Value)
+
 namespace {
 
 const QString kUnavailable = QStringLiteral("此时系统信息不可用");
@@ -252,6 +254,36 @@ private slots:
         QVERIFY(launcher.starts.first().arguments.isEmpty());
         QCOMPARE(launcher.starts.first().show, lanchou::platform::ProgramLauncher::Show::Normal);
         QVERIFY(box_.history().isEmpty());
+        QVERIFY(w->isVisible());
+    }
+
+    // A tool that is registered but does not start ends in the same message.
+    void sysInfoThatDoesNotStartShowsTheMessage_data() {
+        QTest::addColumn<FakeRegistry::Value>("path");
+        QTest::addColumn<QString>("started");
+        QTest::newRow("wrong path")
+            << FakeRegistry::sz("C:\\nowhere.exe") << QStringLiteral("C:\\nowhere.exe");
+        // Read, but not as text: the empty path, which no launcher starts.
+        QTest::newRow("value of another type")
+            << FakeRegistry::raw(lanchou::platform::reg::kRegExpandSz, {'C', ':', '\\', 'x', 0})
+            << QString();
+    }
+    void sysInfoThatDoesNotStartShowsTheMessage() {
+        QFETCH(FakeRegistry::Value, path);
+        QFETCH(QString, started);
+        FakeRegistry registry;
+        registry.setValue(lanchou::startup::SysInfo::kPathKey, "PATH", path);
+        lanchou::platform::Registry::setInstance(&registry);
+        RecordingLauncher launcher;
+        launcher.succeed = false;
+        lanchou::platform::ProgramLauncher::setInstance(&launcher);
+
+        frmAbout* w = showAbout();
+        QTest::mouseClick(child<QPushButton>(w, "cmdSysInfo"), Qt::LeftButton);
+        QCOMPARE(launcher.starts.size(), 1);
+        QCOMPARE(launcher.starts.first().program, started);
+        QCOMPARE(box_.history().size(), 1);
+        QCOMPARE(box_.history().first().text, kUnavailable);
         QVERIFY(w->isVisible());
     }
 

@@ -10,7 +10,6 @@
 #include "ScriptedMessageBox.h"
 #include "app/AllWindows.h"
 #include "converter/hueilv.h"
-#include "platform/InstanceGuard.h"
 #include "shell/AppMessageBox.h"
 #include "shell/Shell.h"
 #include "shell/Twips.h"
@@ -74,7 +73,6 @@ class tst_fujia : public QObject {
     ScriptedFileDialog dialog_;
 
     RecordingLauncher launcher_;
-    QTemporaryDir lockDir_;
     fujia* w_ = nullptr;
 
     QPushButton* command(int n) {
@@ -89,13 +87,8 @@ private slots:
         lanchou::shell::Shell::setUp();
         lanchou::app::registerAllWindows();
         ProgramLauncher::setInstance(&launcher_);
-        lanchou::platform::InstanceGuard::setLockPath(
-            lockDir_.filePath(QStringLiteral("lanchou.lock")));
     }
-    void cleanupTestCase() {
-        ProgramLauncher::setInstance(nullptr);
-        lanchou::platform::InstanceGuard::setLockPath(QString());
-    }
+    void cleanupTestCase() { ProgramLauncher::setInstance(nullptr); }
     void init() {
         box_.clearHistory();
         launcher_.clear();

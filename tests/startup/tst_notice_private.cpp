@@ -6,7 +6,6 @@
 #include "ScriptedFileDialog.h"
 #include "ScriptedMessageBox.h"
 #include "app/AllWindows.h"
-#include "platform/InstanceGuard.h"
 #include "shell/Shell.h"
 #include "shell/WindowRegistry.h"
 #include "startup/WebEngineSetup.h"

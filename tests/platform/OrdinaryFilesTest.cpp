@@ -4,7 +4,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/OrdinaryFile.h"
+#include "platform/SystemOrdinaryFiles.h"
 
 namespace {
 
@@ -26,11 +26,12 @@ protected:
 };
 
 TEST_F(OrdinaryFileTest, OnlyVisibleRegularFilesCount) {
-    EXPECT_TRUE(lanchou::platform::isOrdinaryFile(path("MSINFO32.EXE")));
-    EXPECT_FALSE(lanchou::platform::isOrdinaryFile(path("MSInfo")));
-    EXPECT_FALSE(lanchou::platform::isOrdinaryFile(path(".hidden")));
-    EXPECT_FALSE(lanchou::platform::isOrdinaryFile(path("missing.exe")));
-    EXPECT_FALSE(lanchou::platform::isOrdinaryFile(""));
+    const lanchou::platform::SystemOrdinaryFiles files;
+    EXPECT_TRUE(files.exists(path("MSINFO32.EXE")));
+    EXPECT_FALSE(files.exists(path("MSInfo")));
+    EXPECT_FALSE(files.exists(path(".hidden")));
+    EXPECT_FALSE(files.exists(path("missing.exe")));
+    EXPECT_FALSE(files.exists(""));
 }
 
 }  // namespace

@@ -1,12 +1,12 @@
 #include <filesystem>
 #include <system_error>
 
-#include "platform/OrdinaryFile.h"
+#include "platform/SystemOrdinaryFiles.h"
 
 namespace lanchou::platform {
 
 // Hidden means a name that starts with a dot; there are no system files.
-bool isOrdinaryFile(const std::string& path) {
+bool SystemOrdinaryFiles::exists(const std::string& path) const {
     if (path.empty()) return false;
     const std::filesystem::path p(path);
     const std::string name = p.filename().string();
