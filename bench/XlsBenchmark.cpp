@@ -1,7 +1,10 @@
-// Speed of the Save button's workbook: filling the 57 cells, building the
-// .xls bytes, and saving them atomically.
+// Speed of the Save button's workbook (filling the 57 cells, building the
+// .xls bytes, saving them atomically) and of the batch tool's outputs; for
+// .xlsx also libxlsxwriter alone writing a sheet of the same shape, which
+// bounds what any writer built on the library can reach.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
+#include <xlsxwriter.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -17,6 +20,7 @@
 #include "cli/CsvReader.h"
 #include "cli/CsvRowWriter.h"
 #include "cli/XlsRowWriter.h"
+#include "cli/XlsxRowWriter.h"
 #include "export/PayrollWorkbookLayout.h"
 #include "platform/AtomicFileWriter.h"
 #include "xls/PlainNumber.h"
@@ -111,7 +115,9 @@ const std::string& payrollCsv(int rows) {
 
 constexpr int kBatchRows = 60000;
 
-template <bool Workbook>
+enum class Output { Csv, Xls, Xlsx };
+
+template <Output kind>
 void BM_BatchRows(benchmark::State& state) {
     const std::string& csv = payrollCsv(kBatchRows);
     for (auto _ : state) {
@@ -119,7 +125,9 @@ void BM_BatchRows(benchmark::State& state) {
         lanchou::cli::CsvReader reader(source, "bench.csv");
         CountingSink sink;
         std::unique_ptr<lanchou::cli::RowWriter> writer;
-        if constexpr (Workbook) {
+        if constexpr (kind == Output::Xlsx) {
+            writer = std::make_unique<lanchou::cli::XlsxRowWriter>(sink);
+        } else if constexpr (kind == Output::Xls) {
             writer = std::make_unique<lanchou::cli::XlsRowWriter>(sink);
         } else {
             writer = std::make_unique<lanchou::cli::CsvRowWriter>(sink);
@@ -132,7 +140,41 @@ void BM_BatchRows(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * kBatchRows);
 }
-BENCHMARK(BM_BatchRows<false>)->Name("BM_Batch60000Rows/csv")->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BatchRows<true>)->Name("BM_Batch60000Rows/xls")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BatchRows<Output::Csv>)->Name("BM_Batch60000Rows/csv")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BatchRows<Output::Xls>)->Name("BM_Batch60000Rows/xls")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BatchRows<Output::Xlsx>)
+    ->Name("BM_Batch60000Rows/xlsx")
+    ->Unit(benchmark::kMillisecond);
+
+// libxlsxwriter alone: the same 25 columns (2 texts, 11 entries, 12 results
+// in 0.00), no reading, no calculation.
+void BM_XlsxLibraryAlone(benchmark::State& state) {
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              ("lanchou-bench-" + std::to_string(::getpid()) + ".xlsx"))
+                                 .string();
+    for (auto _ : state) {
+        lxw_workbook_options options{};
+        options.constant_memory = LXW_TRUE;
+        lxw_workbook* book = workbook_new_opt(path.c_str(), &options);
+        lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
+        lxw_format* cents = workbook_add_format(book);
+        format_set_num_format(cents, "0.00");
+        for (lxw_row_t row = 0; row < lxw_row_t(kBatchRows); ++row) {
+            char id[16];
+            std::snprintf(id, sizeof id, "E%07u", row + 1);
+            worksheet_write_string(sheet, row, 0, id, nullptr);
+            worksheet_write_string(sheet, row, 1, "杨丽强", nullptr);
+            for (lxw_col_t col = 2; col < 25; ++col)
+                worksheet_write_number(sheet, row, col, 1234.5 + row % 1000 + col / 100.0,
+                                       col >= 13 ? cents : nullptr);
+        }
+        if (workbook_close(book) != LXW_NO_ERROR) state.SkipWithError("workbook_close failed");
+    }
+    std::filesystem::remove(path);
+    state.SetItemsProcessed(state.iterations() * kBatchRows);
+}
+BENCHMARK(BM_XlsxLibraryAlone)
+    ->Name("BM_Xlsx60000Rows/library-alone")
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -14,24 +14,11 @@ import os
 import statistics
 import sys
 import tempfile
-import time
+
+from pinned_run import run
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
-
-def run(argv):
-    start = time.perf_counter()
-    pid = os.fork()
-    if pid == 0:
-        os.sched_setaffinity(0, {0})
-        devnull = os.open(os.devnull, os.O_WRONLY)
-        os.dup2(devnull, 1)
-        os.execv(argv[0], argv)
-    _, status, usage = os.wait4(pid, 0)
-    wall = time.perf_counter() - start
-    if os.waitstatus_to_exitcode(status) != 0:
-        sys.exit(f"{' '.join(argv)} failed")
-    return wall, usage.ru_utime + usage.ru_stime
 
 
 def main():

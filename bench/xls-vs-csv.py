@@ -11,22 +11,9 @@ import os
 import statistics
 import sys
 import tempfile
-import time
 
+from pinned_run import run
 
-def run(binary, source, output):
-    start = time.perf_counter()
-    pid = os.fork()
-    if pid == 0:
-        os.sched_setaffinity(0, {0})
-        devnull = os.open(os.devnull, os.O_WRONLY)
-        os.dup2(devnull, 1)
-        os.execv(binary, [binary, source, "-o", output])
-    _, status, usage = os.wait4(pid, 0)
-    wall = time.perf_counter() - start
-    if os.waitstatus_to_exitcode(status) != 0:
-        sys.exit(f"{binary} {source} -o {output} failed")
-    return wall, usage.ru_utime + usage.ru_stime
 
 
 def main():
@@ -39,7 +26,8 @@ def main():
         for _ in range(runs):
             for name, binary in binaries:
                 for fmt in ("csv", "xls"):
-                    wall, cpu = run(binary, source, os.path.join(folder, f"{name}.{fmt}"))
+                    output = os.path.join(folder, f"{name}.{fmt}")
+                    wall, cpu = run([binary, source, "-o", output])
                     times.setdefault((name, fmt), ([], []))
                     times[(name, fmt)][0].append(wall)
                     times[(name, fmt)][1].append(cpu)

@@ -44,14 +44,16 @@ void StreamingWorkbook::setText(int sheet, int row, int column, std::string_view
     s.records.text(std::uint32_t(row) << 8 | std::uint32_t(column), intern(utf8));
 }
 
-void StreamingWorkbook::setNumber(int sheet, int row, int column, double value) {
+void StreamingWorkbook::setNumber(int sheet, int row, int column, double value,
+                                  xls::NumberFormat format) {
     if (!std::isfinite(value)) throw std::invalid_argument("a cell cannot hold NaN or infinity");
     sheetFor(sheet, row, column)
-        .records.number(std::uint32_t(row) << 8 | std::uint32_t(column), value);
+        .records.number(std::uint32_t(row) << 8 | std::uint32_t(column), value, format);
 }
 
 void StreamingWorkbook::setDecimal(int sheet, int row, int column,
-                                   const xls::PlainNumber::Decimal& number) {
+                                   const xls::PlainNumber::Decimal& number,
+                                   xls::NumberFormat format) {
     // Whole numbers and whole hundredths within RK range go to RK straight
     // from the digits. Exact: the cell's value is the correctly rounded
     // quotient cents / 100, and a reader computes just that from the RK.
@@ -70,8 +72,9 @@ void StreamingWorkbook::setDecimal(int sheet, int row, int column,
             rk = std::uint32_t(std::int32_t(signedCents)) << 2 | 3;
         }
     }
-    if (!rk) return setNumber(sheet, row, column, number.value());
-    sheetFor(sheet, row, column).records.rk(std::uint32_t(row) << 8 | std::uint32_t(column), *rk);
+    if (!rk) return setNumber(sheet, row, column, number.value(), format);
+    sheetFor(sheet, row, column)
+        .records.rk(std::uint32_t(row) << 8 | std::uint32_t(column), *rk, format);
 }
 
 void StreamingWorkbook::write(const xls::WorkbookFile::Sink& sink) const {

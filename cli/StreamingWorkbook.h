@@ -35,10 +35,13 @@ public:
     // std::length_error for a text over kMaxTextLength, std::invalid_argument
     // for NaN or infinity.
     void setText(int sheet, int row, int column, std::string_view utf8);
-    void setNumber(int sheet, int row, int column, double value);
+    // A number shows in `format`: General, "0" or "0.00".
+    void setNumber(int sheet, int row, int column, double value,
+                   xls::NumberFormat format = xls::NumberFormat::General);
     // The same for a number read by PlainNumber: the same cell value, but a
     // value in whole hundredths is stored without floating-point arithmetic.
-    void setDecimal(int sheet, int row, int column, const xls::PlainNumber::Decimal& number);
+    void setDecimal(int sheet, int row, int column, const xls::PlainNumber::Decimal& number,
+                    xls::NumberFormat format = xls::NumberFormat::General);
 
     // The whole .xls file, piece by piece to `sink` (which saves holding a
     // large file twice). A workbook without sheets is written with one empty

@@ -49,7 +49,12 @@ void XlsRowWriter::put(int row, std::span<const std::string_view> cells, bool nu
         if (numbers) {
             if (const std::optional<xls::PlainNumber::Decimal> n =
                     xls::PlainNumber::parseDecimal(text)) {
-                book_.setDecimal(sheet_, row, int(c), *n);
+                // Shown as written: "8353.44" with two places, "0" and "5000" with none.
+                const xls::NumberFormat format = n->fractionDigits == 2 ? xls::NumberFormat::Cents
+                                                 : n->fractionDigits == 0
+                                                     ? xls::NumberFormat::Whole
+                                                     : xls::NumberFormat::General;
+                book_.setDecimal(sheet_, row, int(c), *n, format);
                 continue;
             }
         }

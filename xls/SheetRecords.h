@@ -9,12 +9,17 @@
 
 namespace lanchou::xls {
 
-// Cell record ids and the cell format every cell uses.
+// Cell record ids.
 inline constexpr std::uint16_t kLabelSstRecord = 0x00FD;
 inline constexpr std::uint16_t kNumberRecord = 0x0203;
 inline constexpr std::uint16_t kRkRecord = 0x027E;
 inline constexpr std::uint16_t kMulRkRecord = 0x00BD;
-inline constexpr std::uint16_t kCellXf = 15;
+
+// The cell formats (XF indexes) WorkbookFile writes: General for texts and
+// plain numbers, and the built-in number formats "0" and "0.00", so that an
+// amount shows as the payroll window shows it.
+enum class NumberFormat : std::uint16_t { General = 15, Whole = 16, Cents = 17 };
+inline constexpr std::uint16_t kCellXf = std::uint16_t(NumberFormat::General);
 
 // RK: a number in 30 bits, either an integer or the top 30 bits of the
 // double, optionally to be divided by 100. Only values that come back
@@ -70,30 +75,33 @@ public:
     void text(std::uint32_t position, std::uint32_t sst) {
         noteCell(position);
         flushRun();
-        put(kLabelSstRecord, position, sst, 4);
+        put(kLabelSstRecord, position, sst, 4, kCellXf);
         ++textCells_;
     }
 
-    void number(std::uint32_t position, double value) {
-        if (const std::optional<std::uint32_t> rk = toRk(value)) return this->rk(position, *rk);
+    void number(std::uint32_t position, double value, NumberFormat format = NumberFormat::General) {
+        if (const std::optional<std::uint32_t> rk = toRk(value))
+            return this->rk(position, *rk, format);
         noteCell(position);
         flushRun();
-        put(kNumberRecord, position, std::bit_cast<std::uint64_t>(value), 8);
+        put(kNumberRecord, position, std::bit_cast<std::uint64_t>(value), 8, std::uint16_t(format));
     }
 
-    void rk(std::uint32_t position, std::uint32_t rk) {
+    void rk(std::uint32_t position, std::uint32_t rk, NumberFormat format = NumberFormat::General) {
         noteCell(position);
         // The next position after column 255 is column 0 of the next row: a
         // run ends with its row, so it never holds more than one row's columns.
         const bool sameRow = (position >> 8) == (runPosition_ >> 8);
         if (runLength_ != 0 && sameRow && position == runPosition_ + runLength_ &&
             runLength_ < std::uint32_t(kMaxColumns)) {
+            runXf_[runLength_] = std::uint16_t(format);
             run_[runLength_++] = rk;  // next column
             return;
         }
         flushRun();
         runPosition_ = position;
         run_[0] = rk;
+        runXf_[0] = std::uint16_t(format);
         runLength_ = 1;
     }
 
@@ -123,11 +131,12 @@ private:
     }
 
     // Header and body in one block: LABELSST 14 bytes, NUMBER 18.
-    void put(std::uint16_t id, std::uint32_t position, std::uint64_t value, int valueBytes) {
+    void put(std::uint16_t id, std::uint32_t position, std::uint64_t value, int valueBytes,
+             std::uint16_t xf) {
         unsigned char rec[18];
         const std::uint16_t fields[5] = {id, std::uint16_t(6 + valueBytes),
                                          std::uint16_t(position >> 8),
-                                         std::uint16_t(position & 0xFF), kCellXf};
+                                         std::uint16_t(position & 0xFF), xf};
         for (int i = 0; i < 5; ++i) {
             rec[2 * i] = std::uint8_t(fields[i] & 0xFF);
             rec[2 * i + 1] = std::uint8_t(fields[i] >> 8);
@@ -154,7 +163,7 @@ private:
         put16(std::uint16_t(runPosition_ >> 8));
         put16(first);
         for (std::size_t k = 0; k < n; ++k) {
-            put16(kCellXf);
+            put16(runXf_[k]);
             put16(std::uint16_t(run_[k] & 0xFFFF));
             put16(std::uint16_t(run_[k] >> 16));
         }
@@ -179,6 +188,7 @@ private:
     std::uint32_t runPosition_ = 0;
     std::uint32_t runLength_ = 0;
     std::array<std::uint32_t, kMaxColumns> run_{};
+    std::array<std::uint16_t, kMaxColumns> runXf_{};
 };
 
 }  // namespace lanchou::xls

@@ -120,18 +120,19 @@ void writeFont(std::string& out) {
     endRecord(out, r);
 }
 
-void writeXf(std::string& out, bool styleXf) {
+// `format` is a built-in number format: 0 General, 1 "0", 2 "0.00".
+void writeXf(std::string& out, bool styleXf, std::uint16_t format = 0) {
     const std::size_t r = beginRecord(out, kXf);
-    le16(out, 0);                          // font
-    le16(out, 0);                          // number format: General
-    le16(out, styleXf ? 0xFFF5 : 0x0001);  // style XF, or cell XF with parent 0
-    out.push_back(0x20);                   // general, bottom aligned
-    out.push_back(0);                      // rotation
-    out.push_back(0);                      // indent
-    out.push_back(char(styleXf ? 0 : 0));  // attributes used
-    le32(out, 0);                          // borders
-    le32(out, 0);                          // border colours, fill pattern
-    le16(out, 0x20C0);                     // fill colours: 64 and 65
+    le16(out, 0);                            // font
+    le16(out, format);                       // number format
+    le16(out, styleXf ? 0xFFF5 : 0x0001);    // style XF, or cell XF with parent 0
+    out.push_back(0x20);                     // general, bottom aligned
+    out.push_back(0);                        // rotation
+    out.push_back(0);                        // indent
+    out.push_back(char(format ? 0x04 : 0));  // attributes used: its own number format
+    le32(out, 0);                            // borders
+    le32(out, 0);                            // border colours, fill pattern
+    le16(out, 0x20C0);                       // fill colours: 64 and 65
     endRecord(out, r);
 }
 
@@ -249,7 +250,9 @@ void WorkbookFile::write(std::span<const Sheet> sheets, const Strings& strings,
     writeSimple16(out, kDateMode, 0);
     for (int i = 0; i < 5; ++i) writeFont(out);
     for (int i = 0; i < 15; ++i) writeXf(out, true);
-    writeXf(out, false);
+    writeXf(out, false);     // 15: General
+    writeXf(out, false, 1);  // 16: "0"
+    writeXf(out, false, 2);  // 17: "0.00"
     {
         const std::size_t r = beginRecord(out, kStyle);
         le16(out, 0x8000);  // built-in style on XF 0

@@ -18,18 +18,7 @@ namespace {
 using testing::Capture;
 using testing::StringSink;
 
-std::string Write(const std::vector<std::vector<std::string>>& rows) {
-    StringSink sink;
-    XlsxRowWriter writer(sink);
-    std::vector<std::string_view> cells(rows[0].begin(), rows[0].end());
-    writer.header(cells);
-    for (std::size_t r = 1; r < rows.size(); ++r) {
-        cells.assign(rows[r].begin(), rows[r].end());
-        writer.row(cells);
-    }
-    writer.finish();
-    return sink.text;
-}
+std::string Write(const testing::Rows& rows) { return testing::WriteTable<XlsxRowWriter>(rows); }
 
 const std::vector<std::vector<std::string>> kTable{
     {"工号", "姓名", "基本薪资", "应付总额", "个人所得税", "实发薪资"},

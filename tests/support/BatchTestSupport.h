@@ -50,4 +50,19 @@ private:
     }
 };
 
+// The bytes a row writer makes of a table whose first row is the header.
+template <class Writer>
+std::string WriteTable(const Rows& rows) {
+    StringSink sink;
+    Writer writer(sink);
+    std::vector<std::string_view> cells(rows[0].begin(), rows[0].end());
+    writer.header(cells);
+    for (std::size_t r = 1; r < rows.size(); ++r) {
+        cells.assign(rows[r].begin(), rows[r].end());
+        writer.row(cells);
+    }
+    writer.finish();
+    return sink.text;
+}
+
 }  // namespace lanchou::cli::testing
