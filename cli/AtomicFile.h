@@ -3,8 +3,8 @@
 #include <string>
 
 #include "cli/ByteSink.h"
-#include "cli/InterruptCleanup.h"
 #include "platform/AtomicFileWriter.h"
+#include "platform/InterruptCleanup.h"
 
 namespace lanchou::cli {
 
@@ -28,7 +28,7 @@ public:
     const std::string& path() const { return file_.path(); }
 
 private:
-    InterruptCleanup cleanup_;  // outlives file_, which removes the file itself
+    platform::InterruptCleanup cleanup_;  // outlives file_, which removes the file itself
     platform::AtomicFileWriter file_;
 };
 

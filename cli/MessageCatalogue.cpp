@@ -1,7 +1,6 @@
 #include "cli/MessageCatalogue.h"
 
 #include <libintl.h>
-#include <unistd.h>
 
 #include <clocale>
 #include <cstdlib>
@@ -9,6 +8,7 @@
 #include <filesystem>
 
 #include "cli/Messages.h"
+#include "platform/CurrentProcess.h"
 
 namespace lanchou::cli {
 namespace {
@@ -30,10 +30,10 @@ void Bind(const std::string& folder) {
 }  // namespace
 
 std::string MessageCatalogue::folder() {
+    const std::string program = platform::CurrentProcess::programFolder();
+    if (program.empty()) return "/usr/share/locale";
+    const std::filesystem::path dir = program;
     std::error_code ec;
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec) return "/usr/share/locale";
-    const std::filesystem::path dir = exe.parent_path();
     for (const auto& candidate : {dir / "locale", dir.parent_path() / "share" / "locale"}) {
         if (std::filesystem::exists(candidate / "zh" / "LC_MESSAGES" / "lanchou-batch.mo", ec))
             return candidate.string();
@@ -51,7 +51,7 @@ void MessageCatalogue::setUp() {
         const char* language = std::getenv("LANGUAGE");
         if (wanted.rfind("zh", 0) == 0 && (language == nullptr || *language == '\0')) {
             const std::string zh = wanted.substr(0, wanted.find_first_of(".@"));
-            ::setenv("LANGUAGE", zh.c_str(), 1);
+            platform::CurrentProcess::setEnvironmentVariable("LANGUAGE", zh);
         }
     }
     Bind(folder());
@@ -60,10 +60,10 @@ void MessageCatalogue::setUp() {
 void MessageCatalogue::use(const std::string& folder, const std::string& language) {
     std::setlocale(LC_ALL, "C.UTF-8");
     if (language == "C") {
-        ::unsetenv("LANGUAGE");
+        platform::CurrentProcess::unsetEnvironmentVariable("LANGUAGE");
         std::setlocale(LC_MESSAGES, "C");
     } else {
-        ::setenv("LANGUAGE", language.c_str(), 1);
+        platform::CurrentProcess::setEnvironmentVariable("LANGUAGE", language);
     }
     Bind(folder);
     // gettext caches its lookups; a change of textdomain clears them.

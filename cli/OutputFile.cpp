@@ -1,19 +1,19 @@
 #include "cli/OutputFile.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 #include "cli/BatchError.h"
 #include "cli/Messages.h"
+#include "platform/FileDescriptor.h"
+#include "platform/FileStatus.h"
 
 namespace lanchou::cli {
 namespace {
 
-bool SameRegularFile(const struct stat& a, const struct stat& b) {
-    return S_ISREG(a.st_mode) && S_ISREG(b.st_mode) && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
+using platform::FileDescriptor;
+using platform::FileStatus;
 
 [[noreturn]] void RefuseInput(const std::string& name) {
     throw BatchError(
@@ -23,31 +23,32 @@ bool SameRegularFile(const struct stat& a, const struct stat& b) {
 }  // namespace
 
 OutputFile::OutputFile(const std::string& path, const std::string& inputPath) {
-    struct stat in;
-    const bool inputKnown =
-        inputPath.empty() ? ::fstat(0, &in) == 0 : ::stat(inputPath.c_str(), &in) == 0;
+    int error = 0;
+    const std::optional<FileStatus> in =
+        inputPath.empty() ? FileStatus::ofDescriptor(FileDescriptor::kStandardInput, error)
+                          : FileStatus::ofPath(inputPath, error);
     if (path.empty()) {
-        struct stat out;
         // "INPUT >> INPUT" would read its own results without end.
-        if (inputKnown && ::fstat(1, &out) == 0 && SameRegularFile(in, out))
-            RefuseInput(Tr("standard output"));
-        stream_ = std::make_unique<FdSink>(1, Tr("standard output"));
+        const std::optional<FileStatus> out =
+            FileStatus::ofDescriptor(FileDescriptor::kStandardOutput, error);
+        if (in && out && in->isSameRegularFile(*out)) RefuseInput(Tr("standard output"));
+        stream_ = std::make_unique<FdSink>(FileDescriptor::kStandardOutput, Tr("standard output"));
         return;
     }
-    struct stat out;
-    if (::stat(path.c_str(), &out) == 0) {
-        if (S_ISDIR(out.st_mode))
+    if (const std::optional<FileStatus> out = FileStatus::ofPath(path, error)) {
+        using Kind = FileStatus::Kind;
+        if (out->kind() == Kind::Folder)
             throw BatchError(Format(Tr("%s: is a folder, not a file"), path.c_str()));
-        if (inputKnown && SameRegularFile(in, out)) RefuseInput(path);
-        if (S_ISCHR(out.st_mode) || S_ISFIFO(out.st_mode)) {
+        if (in && in->isSameRegularFile(*out)) RefuseInput(path);
+        if (out->kind() == Kind::CharacterDevice || out->kind() == Kind::Fifo) {
             stream_ = std::make_unique<FdSink>(path);
             return;
         }
-        if (!S_ISREG(out.st_mode))
+        if (out->kind() != Kind::Regular)
             throw BatchError(
                 Format(Tr("%s: is neither a file nor a character device or FIFO"), path.c_str()));
-    } else if (errno != ENOENT) {
-        throw BatchError(Format("%s: %s", path.c_str(), std::strerror(errno)));
+    } else if (error != ENOENT) {
+        throw BatchError(Format("%s: %s", path.c_str(), std::strerror(error)));
     }
     atomic_ = std::make_unique<AtomicFile>(path);
 }

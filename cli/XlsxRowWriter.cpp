@@ -1,12 +1,9 @@
 #include "cli/XlsxRowWriter.h"
 
-#include <fcntl.h>
-#include <unistd.h>
 #include <xlsxwriter.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdlib>
+#include <cstdint>
 #include <cstring>
 #include <stdexcept>
 
@@ -37,31 +34,16 @@ std::size_t DisplayWidth(std::string_view s) {
     return width;
 }
 
-int OpenTemporary() {
-    const char* dir = std::getenv("TMPDIR");
-    if (dir == nullptr || *dir == '\0') dir = "/tmp";
-    int fd = -1;
-#ifdef O_TMPFILE
-    fd = ::open(dir, O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-    if (fd >= 0) return fd;
-#endif
-    std::string name = std::string(dir) + "/lanchou-xlsx-XXXXXX";
-    fd = ::mkstemp(name.data());
-    if (fd >= 0) ::unlink(name.c_str());
-    return fd;
-}
-
 }  // namespace
 
 XlsxRowWriter::XlsxRowWriter(ByteSink& sink) : sink_(sink) {
-    fd_ = OpenTemporary();
-    if (fd_ < 0) {
-        throw BatchError(
-            Format(Tr("cannot make a temporary file for the workbook: %s"), std::strerror(errno)));
+    if (!scratch_.ok()) {
+        throw BatchError(Format(Tr("cannot make a temporary file for the workbook: %s"),
+                                std::strerror(scratch_.error())));
     }
-    // The library wants a file name; the descriptor's name reaches the
-    // unnamed file, so nothing is left behind whatever happens.
-    const std::string name = "/proc/self/fd/" + std::to_string(fd_);
+    // The library wants a file name; this one reaches the unnamed file, so
+    // nothing is left behind whatever happens.
+    const std::string name = scratch_.openablePath();
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
     book_ = workbook_new_opt(name.c_str(), &options);
@@ -77,7 +59,6 @@ XlsxRowWriter::XlsxRowWriter(ByteSink& sink) : sink_(sink) {
 
 XlsxRowWriter::~XlsxRowWriter() {
     if (book_) lxw_workbook_free(book_);
-    if (fd_ >= 0) ::close(fd_);
 }
 
 void XlsxRowWriter::check(int error, std::size_t column) {
@@ -182,16 +163,15 @@ void XlsxRowWriter::finish() {
         throw BatchError(Format(Tr("cannot write the workbook: %s"), lxw_strerror(closed)));
     }
     std::vector<char> block(1 << 20);
-    off_t at = 0;
+    std::uint64_t at = 0;
     for (;;) {
-        const ssize_t got = ::pread(fd_, block.data(), block.size(), at);
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            throw BatchError(Format(Tr("cannot read back the workbook: %s"), std::strerror(errno)));
-        }
+        int error = 0;
+        const long got = scratch_.readAt(at, block.data(), block.size(), error);
+        if (got < 0)
+            throw BatchError(Format(Tr("cannot read back the workbook: %s"), std::strerror(error)));
         if (got == 0) break;
         sink_.write(block.data(), static_cast<std::size_t>(got));
-        at += got;
+        at += std::uint64_t(got);
     }
     sink_.flush();
 }

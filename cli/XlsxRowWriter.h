@@ -5,6 +5,7 @@
 
 #include "cli/ByteSink.h"
 #include "cli/RowWriter.h"
+#include "platform/UnnamedTemporaryFile.h"
 
 struct lxw_workbook;
 struct lxw_worksheet;
@@ -43,7 +44,7 @@ private:
     void check(int error, std::size_t column);
 
     ByteSink& sink_;
-    int fd_ = -1;  // the workbook's unnamed temporary file
+    platform::UnnamedTemporaryFile scratch_;  // where the library writes the workbook
     lxw_workbook* book_ = nullptr;
     lxw_worksheet* sheet_ = nullptr;
     lxw_format* bold_ = nullptr;

@@ -1,8 +1,5 @@
 // lanchou-batch: the payroll calculation over a table of employees.
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -26,10 +23,14 @@
 #include "cli/RowWriterFactory.h"
 #include "cli/XlsReader.h"
 #include "cli/XlsxReader.h"
+#include "platform/FileDescriptor.h"
+#include "platform/FileStatus.h"
 
 namespace {
 
 using namespace lanchou::cli;
+using lanchou::platform::FileDescriptor;
+using lanchou::platform::FileStatus;
 
 constexpr int kAllComputed = 0;
 constexpr int kSomeRowsFailed = 1;
@@ -98,8 +99,9 @@ enum class InputKind { Csv, Xlsx, Xls };
 InputKind KindOfFile(const std::string& path) {
     // Only a regular file can be looked into twice: a FIFO or terminal would
     // lose what this read takes.
-    struct stat st;
-    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return InputKind::Csv;
+    int error = 0;
+    const std::optional<FileStatus> status = FileStatus::ofPath(path, error);
+    if (!status || !status->isRegular()) return InputKind::Csv;
     char magic[8] = {};
     std::ifstream in(path, std::ios::binary);
     in.read(magic, sizeof magic);
@@ -131,11 +133,10 @@ int Run(const Options& options) {
         file = options.input.empty() ? std::make_unique<FdSource>()
                                      : std::make_unique<FdSource>(options.input);
         decoder = std::make_unique<InputDecoder>(*file, options.encoding, inputName);
-        struct stat st;
-        const double size =
-            !options.input.empty() && ::stat(options.input.c_str(), &st) == 0 && S_ISREG(st.st_mode)
-                ? double(st.st_size)
-                : 0.0;
+        int error = 0;
+        const std::optional<FileStatus> status =
+            options.input.empty() ? std::nullopt : FileStatus::ofPath(options.input, error);
+        const double size = status && status->isRegular() ? double(status->size()) : 0.0;
         share = [d = decoder.get(), size] {
             return size > 0 ? double(d->rawBytesRead()) / size : -1.0;
         };
@@ -156,7 +157,8 @@ int Run(const Options& options) {
     std::unique_ptr<RowWriter> writer = CreateRowWriter(options.output, *sink, outputOptions);
 
     std::unique_ptr<ProgressLine> progress;
-    if (!options.quiet && ::isatty(2)) progress = std::make_unique<ProgressLine>(stderr, share);
+    if (!options.quiet && FileDescriptor::isTerminal(FileDescriptor::kStandardError))
+        progress = std::make_unique<ProgressLine>(stderr, share);
     JobOptions jobOptions;
     jobOptions.strict = options.strict;
     jobOptions.headers = options.headers;

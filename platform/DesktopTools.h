@@ -8,7 +8,7 @@
 namespace lanchou::platform {
 
 // The desktop's own calculator and text editor. Both are started through
-// ProgramLauncher and never waited for; one implementation file per OS.
+// ProgramLauncher and never waited for. Linux only (DesktopToolsLinux.cpp).
 class DesktopTools {
 public:
     enum class Result {

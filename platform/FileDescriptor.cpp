@@ -61,4 +61,6 @@ bool FileDescriptor::writeAll(int fd, const char* data, std::size_t n, int& erro
 
 void FileDescriptor::close(int fd) { ::close(fd); }
 
+bool FileDescriptor::isTerminal(int fd) { return ::isatty(fd) == 1; }
+
 }  // namespace lanchou::platform

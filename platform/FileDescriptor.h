@@ -12,6 +12,7 @@ class FileDescriptor {
 public:
     static constexpr int kStandardInput = 0;
     static constexpr int kStandardOutput = 1;
+    static constexpr int kStandardError = 2;
 
     // Opens a file for reading from start to end. Returns the descriptor, or
     // -1 with `error` set (EISDIR for a folder).
@@ -25,6 +26,8 @@ public:
     // Writes all n bytes; false with `error` set when that failed.
     static bool writeAll(int fd, const char* data, std::size_t n, int& error);
     static void close(int fd);
+    // Whether a terminal is at the other end (a person may be watching).
+    static bool isTerminal(int fd);
 };
 
 }  // namespace lanchou::platform

@@ -31,7 +31,7 @@ public:
     static void setInstance(ProgramLauncher* launcher);  // nullptr: back to the system's
 };
 
-// The operating system's launcher; one implementation file per OS.
+// The operating system's launcher. Linux only (SystemProgramLauncherLinux.cpp).
 class SystemProgramLauncher : public ProgramLauncher {
 public:
     bool start(const QString& program, const QStringList& arguments, Show show,

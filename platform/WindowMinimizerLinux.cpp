@@ -4,12 +4,10 @@
 #include "platform/WindowMinimizer.h"
 
 #if defined(LANCHOU_HAVE_XCB)
-#include <QtGui/qguiapplication_platform.h>
-#include <xcb/xcb.h>
-
 #include <cstdlib>
-#include <cstring>
 #include <vector>
+
+#include "platform/X11Session.h"
 #endif
 
 namespace lanchou::platform {
@@ -19,34 +17,6 @@ namespace {
 constexpr int kLookEveryMs = 100;
 
 #if defined(LANCHOU_HAVE_XCB)
-xcb_connection_t* x11Connection() {
-    if (QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
-    auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->connection() : nullptr;
-}
-
-xcb_atom_t atom(xcb_connection_t* c, const char* name) {
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-        c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
-    const xcb_atom_t a = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    std::free(reply);
-    return a;
-}
-
-// The 32-bit values of a property, or nothing.
-std::vector<uint32_t> property(xcb_connection_t* c, xcb_window_t w, xcb_atom_t name,
-                               xcb_atom_t type) {
-    std::vector<uint32_t> values;
-    xcb_get_property_reply_t* reply =
-        xcb_get_property_reply(c, xcb_get_property(c, 0, w, name, type, 0, 4096), nullptr);
-    if (reply && reply->format == 32 && reply->type == type) {
-        const auto* data = static_cast<const uint32_t*>(xcb_get_property_value(reply));
-        values.assign(data, data + xcb_get_property_value_length(reply) / 4);
-    }
-    std::free(reply);
-    return values;
-}
-
 std::vector<xcb_window_t> children(xcb_connection_t* c, xcb_window_t w) {
     std::vector<xcb_window_t> found;
     xcb_query_tree_reply_t* reply = xcb_query_tree_reply(c, xcb_query_tree(c, w), nullptr);
@@ -70,7 +40,8 @@ bool viewable(xcb_connection_t* c, xcb_window_t w) {
 // without one the root's children and their children (a frame holds the
 // client window).
 std::vector<xcb_window_t> topLevels(xcb_connection_t* c, xcb_window_t root) {
-    std::vector<uint32_t> listed = property(c, root, atom(c, "_NET_CLIENT_LIST"), XCB_ATOM_WINDOW);
+    std::vector<uint32_t> listed =
+        X11Session::property(c, root, X11Session::atom(c, "_NET_CLIENT_LIST"), XCB_ATOM_WINDOW);
     if (!listed.empty()) return {listed.begin(), listed.end()};
     std::vector<xcb_window_t> all;
     for (xcb_window_t w : children(c, root)) {
@@ -81,19 +52,19 @@ std::vector<xcb_window_t> topLevels(xcb_connection_t* c, xcb_window_t root) {
 }
 
 bool minimizeShownWindowOf(qint64 pid) {
-    xcb_connection_t* c = x11Connection();
+    xcb_connection_t* c = X11Session::connection();
     if (!c) return false;
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
     if (!screen) return false;
-    const xcb_atom_t pidAtom = atom(c, "_NET_WM_PID");
+    const xcb_atom_t pidAtom = X11Session::atom(c, "_NET_WM_PID");
     for (xcb_window_t w : topLevels(c, screen->root)) {
-        const std::vector<uint32_t> owner = property(c, w, pidAtom, XCB_ATOM_CARDINAL);
+        const std::vector<uint32_t> owner = X11Session::property(c, w, pidAtom, XCB_ATOM_CARDINAL);
         if (owner.empty() || owner.front() != uint32_t(pid) || !viewable(c, w)) continue;
         xcb_client_message_event_t request{};
         request.response_type = XCB_CLIENT_MESSAGE;
         request.format = 32;
         request.window = w;
-        request.type = atom(c, "WM_CHANGE_STATE");
+        request.type = X11Session::atom(c, "WM_CHANGE_STATE");
         request.data.data32[0] = 3;  // IconicState
         xcb_send_event(c, 0, screen->root,
                        XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
@@ -104,7 +75,7 @@ bool minimizeShownWindowOf(qint64 pid) {
     return false;
 }
 
-bool canMinimize() { return x11Connection() != nullptr; }
+bool canMinimize() { return X11Session::connection() != nullptr; }
 #else
 bool minimizeShownWindowOf(qint64) { return false; }
 bool canMinimize() { return false; }

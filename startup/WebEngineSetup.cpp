@@ -7,12 +7,9 @@
 #include <QPluginLoader>
 #include <cstring>
 
+#include "platform/CurrentProcess.h"
 #include "startup/NoticeEngine.h"
 #include "startup/WebEnginePolicy.h"
-
-#if defined(__unix__)
-#include <unistd.h>
-#endif
 
 // Qt's global shared OpenGL context, as Qt WebEngine itself reaches it.
 QT_BEGIN_NAMESPACE
@@ -39,14 +36,6 @@ QString& pluginFolderOverride() {
     return folder;
 }
 
-bool runningAsRoot() {
-#if defined(__unix__)
-    return geteuid() == 0;
-#else
-    return false;
-#endif
-}
-
 // "-platform name" on the command line wins over QT_QPA_PLATFORM, as in Qt.
 QByteArray platformName(int argc, char** argv) {
     for (int i = 1; i + 1 < argc; ++i)
@@ -58,7 +47,7 @@ QByteArray platformName(int argc, char** argv) {
 void applyPolicy(const QByteArray& platform) {
     const QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
     WebEnginePolicy::Situation situation;
-    situation.runningAsRoot = runningAsRoot();
+    situation.runningAsRoot = platform::CurrentProcess::runsAsRoot();
     situation.platform = std::string_view(platform.constData(), platform.size());
     situation.chromiumFlags = std::string_view(flags.constData(), flags.size());
     situation.sandboxDisabledByEnvironment =

@@ -1,4 +1,4 @@
-#include "cli/InterruptCleanup.h"
+#include "platform/InterruptCleanup.h"
 
 #include <limits.h>
 #include <pthread.h>
@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
-namespace lanchou::cli {
+namespace lanchou::platform {
 namespace {
 
 constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
@@ -79,4 +79,4 @@ void InterruptCleanup::watch(const std::string& path) {
     }
 }
 
-}  // namespace lanchou::cli
+}  // namespace lanchou::platform

@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace lanchou::cli {
+namespace lanchou::platform {
 
 // Removes an unfinished temporary file when SIGINT, SIGTERM or SIGHUP ends
 // the program, then lets the signal end it as it would have (same exit
@@ -22,4 +22,4 @@ private:
     bool blocked_ = false;
 };
 
-}  // namespace lanchou::cli
+}  // namespace lanchou::platform
