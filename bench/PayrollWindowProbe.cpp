@@ -10,9 +10,11 @@
 #include <QDateTime>
 #include <QEvent>
 #include <cstdio>
+#include <optional>
 
 #include <sys/resource.h>
 
+#include "ProgramFolderAt.h"
 #include "payroll/zhujiemian.h"
 #include "shell/Shell.h"
 #include "shell/WindowRegistry.h"
@@ -50,7 +52,8 @@ int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     lanchou::shell::Shell::setUp();
-    if (argc > 1) lanchou::shell::Shell::setProgramFolder(QString::fromLocal8Bit(argv[1]));
+    std::optional<ProgramFolderAt> folder;
+    if (argc > 1) folder.emplace(QString::fromLocal8Bit(argv[1]));
     auto& registry = lanchou::shell::WindowRegistry::instance();
     registry.setFactory(lanchou::shell::WindowId::zhujiemian, [] { return new zhujiemian; });
     QWidget* window = registry.load(lanchou::shell::WindowId::zhujiemian);

@@ -6,7 +6,9 @@
 #include <QWindow>
 #include <cstdio>
 #include <ctime>
+#include <optional>
 
+#include "ProgramFolderAt.h"
 #include "app/AllWindows.h"
 #include "shell/Shell.h"
 #include "shell/WindowRegistry.h"
@@ -124,10 +126,10 @@ int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     const double made = realtimeMs();
     QApplication::setQuitOnLastWindowClosed(false);
+    std::optional<ProgramFolderAt> folder;
 #ifdef LANCHOU_APP_DIR
     // The pictures and the web engine plug-in lie beside the program.
-    lanchou::shell::Shell::setProgramFolder(QStringLiteral(LANCHOU_APP_DIR));
-    lanchou::startup::WebEngineSetup::setPluginFolder(QStringLiteral(LANCHOU_APP_DIR));
+    folder.emplace(QStringLiteral(LANCHOU_APP_DIR), QStringLiteral(LANCHOU_APP_DIR));
 #endif
     Probe probe;
     probe.launchMs = launch;

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "ProgramFolderAt.h"
 #include "app/AllWindows.h"
 #include "shell/Shell.h"
 #include "shell/WindowRegistry.h"
@@ -40,7 +41,7 @@ int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     lanchou::shell::Shell::setUp();
-    lanchou::shell::Shell::setProgramFolder(QStringLiteral(LANCHOU_APP_DIR));
+    ProgramFolderAt folder(QStringLiteral(LANCHOU_APP_DIR));
     lanchou::app::registerAllWindows();
 
     const char* name = argc > 1 ? argv[1] : "zhujiemian";

@@ -9,17 +9,13 @@
 #include <QTranslator>
 #include <QWidget>
 
+#include "platform/ProgramFolder.h"
 #include "shell/AppInfo.h"
 #include "shell/ScreenFit.h"
 
 namespace lanchou::shell {
 
 namespace {
-
-QString& programFolderOverride() {
-    static QString folder;
-    return folder;
-}
 
 // Song (Ming) faces, most faithful first. Linux rarely has SimSun, so the
 // Noto/Source Han serif faces or the older AR PL Ming faces stand in.
@@ -93,12 +89,7 @@ QIcon Shell::icon() {
     return appIcon;
 }
 
-QString Shell::programFolder() {
-    if (!programFolderOverride().isEmpty()) return programFolderOverride();
-    return QCoreApplication::applicationDirPath();
-}
-
-void Shell::setProgramFolder(const QString& folder) { programFolderOverride() = folder; }
+QString Shell::programFolder() { return platform::ProgramFolder::instance().files(); }
 
 void Shell::centerOnScreen(QWidget* window) {
     QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();

@@ -17,9 +17,9 @@ public:
 
     static QIcon icon();
 
-    // The folder that holds the program file; pictures are read below it.
+    // The folder the pictures and the release notes are read below: the
+    // program's own (platform::ProgramFolder).
     static QString programFolder();
-    static void setProgramFolder(const QString& folder);  // tests
 
     // Places a window in the middle of its screen (outer frame included),
     // moved into the screen's available area where it would stick out.

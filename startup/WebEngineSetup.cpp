@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/CurrentProcess.h"
+#include "platform/ProgramFolder.h"
 #include "startup/NoticeEngine.h"
 #include "startup/WebEnginePolicy.h"
 
@@ -29,11 +30,6 @@ bool& onlineFlag() {
 bool& prepared() {
     static bool done = false;
     return done;
-}
-
-QString& pluginFolderOverride() {
-    static QString folder;
-    return folder;
 }
 
 // "-platform name" on the command line wins over QT_QPA_PLATFORM, as in Qt.
@@ -100,14 +96,7 @@ void WebEngineSetup::prepareProcess(int argc, char** argv) {
 
 bool WebEngineSetup::mayGoOnline() { return onlineFlag(); }
 
-void WebEngineSetup::setMayGoOnlineForTesting(bool online) { onlineFlag() = online; }
-
-QString WebEngineSetup::pluginFolder() {
-    if (!pluginFolderOverride().isEmpty()) return pluginFolderOverride();
-    return QCoreApplication::applicationDirPath();
-}
-
-void WebEngineSetup::setPluginFolder(const QString& folder) { pluginFolderOverride() = folder; }
+QString WebEngineSetup::pluginFolder() { return platform::ProgramFolder::instance().plugins(); }
 
 NoticeEngine* WebEngineSetup::engine() {
     static NoticeEngine* loaded = nullptr;

@@ -14,9 +14,9 @@ public:
     // Must run before the QApplication exists: sandbox and Chromium flags.
     static void prepareProcess(int argc, char** argv);
 
-    // Whether remote pages may be shown (decided by prepareProcess).
+    // Whether remote pages may be shown (decided by prepareProcess); the
+    // notice asks through NoticeNetwork.
     static bool mayGoOnline();
-    static void setMayGoOnlineForTesting(bool online);
 
     // The engine, loaded on first use from the program's folder; null when
     // the plug-in cannot be loaded. Loading it and starting it are what make
@@ -25,9 +25,8 @@ public:
     // Loads and starts the engine ahead of need.
     static void warmUp();
 
-    // Where the plug-in is looked for; the program's own folder by default.
+    // Where the plug-in is looked for (platform::ProgramFolder).
     static QString pluginFolder();
-    static void setPluginFolder(const QString& folder);
 };
 
 }  // namespace lanchou::startup

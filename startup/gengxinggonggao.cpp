@@ -9,6 +9,7 @@
 #include "shell/WindowRegistry.h"
 #include "startup/NoticeAddress.h"
 #include "startup/NoticeEngine.h"
+#include "startup/NoticeNetwork.h"
 #include "startup/WebEngineSetup.h"
 
 using lanchou::shell::twipsRect;
@@ -63,7 +64,8 @@ gengxinggonggao::gengxinggonggao(QWidget* parent)
 void gengxinggonggao::startPage() {
     const bool wasActive = isActiveWindow();
     if (lanchou::startup::NoticeEngine* engine = lanchou::startup::WebEngineSetup::engine())
-        page_ = engine->openNotice(WebBrowser1_, lanchou::startup::WebEngineSetup::mayGoOnline());
+        page_ = engine->openNotice(WebBrowser1_,
+                                   lanchou::startup::NoticeNetwork::instance().mayGoOnline());
     // Showing the view turns this into an OpenGL window, which Qt does by
     // making a new native window; keep it in front as before.
     WebBrowser1_->show();

@@ -18,6 +18,7 @@
 #include <optional>
 
 #include "FixedClock.h"
+#include "ProgramFolderAt.h"
 #include "ScriptedFileDialog.h"
 #include "ScriptedMessageBox.h"
 #include "app/AllWindows.h"
@@ -64,6 +65,7 @@ class tst_zhujiemian : public QObject {
     ScriptedMessageBox box_;
     ScriptedFileDialog dialog_;
     std::optional<FixedClock> clock_;  // the system's clock while empty
+    std::optional<ProgramFolderAt> programFiles_;
 
     QPointer<QWidget> window_;
     QTemporaryDir programFolder_;
@@ -114,7 +116,7 @@ private slots:
         lanchou::shell::Shell::setUp();
         lanchou::app::registerAllWindows();
         QVERIFY(programFolder_.isValid());
-        lanchou::shell::Shell::setProgramFolder(programFolder_.path());
+        programFiles_.emplace(programFolder_.path());
     }
 
     void init() {

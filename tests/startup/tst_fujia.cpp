@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "ProgramFolderAt.h"
 #include "RecordingLauncher.h"
 #include "ScriptedFileDialog.h"
 #include "ScriptedMessageBox.h"
@@ -263,12 +264,11 @@ private slots:
         QTemporaryDir work, program;
         if (inCurrent) writeNotes(work.path());
         if (inProgramFolder) writeNotes(program.path());
-        lanchou::shell::Shell::setProgramFolder(program.path());
+        ProgramFolderAt programFolder(program.path());
         CurrentDir cd(work.path());
         FakePath path;
         const QString gedit = path.add(QStringLiteral("gedit"));
         QTest::mouseClick(command(3), Qt::LeftButton);
-        lanchou::shell::Shell::setProgramFolder(QString());
         if (opened.isEmpty()) {
             QVERIFY(launcher_.starts.isEmpty());
             QVERIFY(lastMessage());

@@ -2,7 +2,9 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include "FixedNoticeNetwork.h"
 #include "PrivateHome.h"
+#include "ProgramFolderAt.h"
 #include "ScriptedFileDialog.h"
 #include "ScriptedMessageBox.h"
 #include "app/AllWindows.h"
@@ -51,9 +53,8 @@ private slots:
         ScriptedMessageBox box;
         ScriptedFileDialog dialog;
         lanchou::shell::Shell::setUp();
-        lanchou::shell::Shell::setProgramFolder(QStringLiteral(LANCHOU_APP_DIR));
-        lanchou::startup::WebEngineSetup::setPluginFolder(QStringLiteral(LANCHOU_APP_DIR));
-        lanchou::startup::WebEngineSetup::setMayGoOnlineForTesting(false);
+        ProgramFolderAt folder(QStringLiteral(LANCHOU_APP_DIR), QStringLiteral(LANCHOU_APP_DIR));
+        FixedNoticeNetwork offline(false);
         lanchou::app::registerAllWindows();
         QVERIFY(lanchou::startup::WebEngineSetup::engine());
 

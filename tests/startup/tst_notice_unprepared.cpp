@@ -7,6 +7,7 @@
 #include <QOpenGLContext>
 #include <QtTest>
 
+#include "ProgramFolderAt.h"
 #include "ScriptedFileDialog.h"
 #include "ScriptedMessageBox.h"
 #include "app/AllWindows.h"
@@ -41,12 +42,13 @@ class tst_NoticeUnprepared : public QObject {
 
     ScriptedMessageBox box_;
     ScriptedFileDialog dialog_;
+    // The web engine plug-in lies beside the program.
+    ProgramFolderAt folder_{QString(), QStringLiteral(LANCHOU_APP_DIR)};
 
 private slots:
     void initTestCase() {
         lanchou::shell::Shell::setUp();
         lanchou::app::registerAllWindows();
-        lanchou::startup::WebEngineSetup::setPluginFolder(QStringLiteral(LANCHOU_APP_DIR));
     }
 
     void noticeStartsTheEngineSafely() {

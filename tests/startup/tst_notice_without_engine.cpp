@@ -6,6 +6,7 @@
 #include <QTextBrowser>
 #include <QtTest>
 
+#include "ProgramFolderAt.h"
 #include "ScriptedFileDialog.h"
 #include "ScriptedMessageBox.h"
 #include "app/AllWindows.h"
@@ -26,13 +27,13 @@ class tst_NoticeWithoutEngine : public QObject {
 
 private:
     QTemporaryDir emptyFolder_;
+    ProgramFolderAt folder_{QString(), emptyFolder_.path()};
 
 private slots:
     void initTestCase() {
         lanchou::shell::Shell::setUp();
         lanchou::app::registerAllWindows();
         QVERIFY(emptyFolder_.isValid());
-        lanchou::startup::WebEngineSetup::setPluginFolder(emptyFolder_.path());
     }
 
     void noticeShowsTheBundledText() {

@@ -6,7 +6,10 @@
 #include <QTimer>
 #include <QWebEngineView>
 #include <QtTest>
+#include <optional>
 
+#include "FixedNoticeNetwork.h"
+#include "ProgramFolderAt.h"
 #include "ScriptedFileDialog.h"
 #include "ScriptedMessageBox.h"
 #include "app/AllWindows.h"
@@ -112,6 +115,8 @@ class tst_Startup : public QObject {
 private:
     QTemporaryDir folder_;
     QString realPictures_ = QStringLiteral(LANCHOU_TEST_IMAGE_DIR);
+    ProgramFolderAt programFiles_{QString()};
+    std::optional<FixedNoticeNetwork> network_;  // the policy's answer while empty
 
     // A program folder whose image/image.dll holds `picture` (nothing written
     // when null) or, when `garbage` is set, bytes that are no picture.
@@ -134,16 +139,16 @@ private slots:
         lanchou::shell::Shell::setUp();
         lanchou::app::registerAllWindows();
         // The web engine plug-in lies beside the program.
-        WebEngineSetup::setPluginFolder(QFileInfo(realPictures_).path());
+        programFiles_.setPlugins(QFileInfo(realPictures_).path());
         QVERIFY(folder_.isValid());
         QVERIFY(QFile::exists(realPictures_ + "/image.dll"));
     }
 
-    void init() { lanchou::shell::Shell::setProgramFolder(QFileInfo(realPictures_).path()); }
+    void init() { programFiles_.setFiles(QFileInfo(realPictures_).path()); }
 
     void cleanup() {
         unloadEverything();
-        WebEngineSetup::setMayGoOnlineForTesting(!runningAsRoot());
+        network_.emplace(!runningAsRoot());
     }
 
     void engineIsPreparedBeforeTheApplication() {
@@ -195,14 +200,10 @@ private slots:
         large.fill(QColor(20, 20, 200));
         QPainter(&large).fillRect(300, 0, 600, 600, QColor(20, 200, 20));
 
-        if (folderKind == "small")
-            lanchou::shell::Shell::setProgramFolder(programFolderWith(small, "BMP"));
-        if (folderKind == "large")
-            lanchou::shell::Shell::setProgramFolder(programFolderWith(large, "JPEG"));
-        if (folderKind == "missing")
-            lanchou::shell::Shell::setProgramFolder(programFolderWith({}, nullptr));
-        if (folderKind == "garbage")
-            lanchou::shell::Shell::setProgramFolder(programFolderWith({}, nullptr, true));
+        if (folderKind == "small") programFiles_.setFiles(programFolderWith(small, "BMP"));
+        if (folderKind == "large") programFiles_.setFiles(programFolderWith(large, "JPEG"));
+        if (folderKind == "missing") programFiles_.setFiles(programFolderWith({}, nullptr));
+        if (folderKind == "garbage") programFiles_.setFiles(programFolderWith({}, nullptr, true));
 
         auto* splash = qobject_cast<huanying*>(WindowRegistry::instance().show(WindowId::huanying));
         QVERIFY(splash);
@@ -276,7 +277,7 @@ private slots:
 
     void tick() {
         QFETCH(bool, withPictures);
-        if (!withPictures) lanchou::shell::Shell::setProgramFolder(programFolderWith({}, nullptr));
+        if (!withPictures) programFiles_.setFiles(programFolderWith({}, nullptr));
         auto& registry = WindowRegistry::instance();
         ShowRecorder recorder;
         qApp->installEventFilter(&recorder);
@@ -350,7 +351,7 @@ private slots:
     }
 
     void offlineNoticeShowsBundledPage() {
-        WebEngineSetup::setMayGoOnlineForTesting(false);
+        network_.emplace(false);
         auto* notice = qobject_cast<gengxinggonggao*>(
             WindowRegistry::instance().show(WindowId::gengxinggonggao));
         QTRY_VERIFY_WITH_TIMEOUT(notice->page(), 2000);
@@ -365,7 +366,7 @@ private slots:
     void unreachableNoticeFallsBackToBundledPage() {
         // The address lies under the reserved ".example" name, which never
         // resolves, so this also stands for running without a network.
-        WebEngineSetup::setMayGoOnlineForTesting(true);
+        network_.emplace(true);
         auto* notice = qobject_cast<gengxinggonggao*>(
             WindowRegistry::instance().show(WindowId::gengxinggonggao));
         QTRY_VERIFY_WITH_TIMEOUT(notice->page(), 2000);
@@ -377,7 +378,7 @@ private slots:
     }
 
     void pageCannotLeaveOpenWindowsOrClose() {
-        WebEngineSetup::setMayGoOnlineForTesting(false);
+        network_.emplace(false);
         auto* notice = qobject_cast<gengxinggonggao*>(
             WindowRegistry::instance().show(WindowId::gengxinggonggao));
         QTRY_VERIFY_WITH_TIMEOUT(notice->page(), 2000);
