@@ -9,11 +9,12 @@
 #include "cli/Messages.h"
 
 namespace lanchou::cli {
-CsvReader::CsvReader(ByteSource& source, std::string sourceName, char delimiter)
+CsvReader::CsvReader(ByteSource& source, std::string sourceName, char delimiter, LeadingMark mark)
     : source_(source), sourceName_(std::move(sourceName)), buf_(256 * 1024) {
     while (end_ < 3 && refill()) {
     }
-    if (end_ >= 3 && std::memcmp(buf_.data(), "\xEF\xBB\xBF", 3) == 0) {
+    if (mark == LeadingMark::Skip && end_ >= 3 &&
+        std::memcmp(buf_.data(), "\xEF\xBB\xBF", 3) == 0) {
         hadBom_ = true;
         pos_ = 3;
     }

@@ -19,6 +19,10 @@ namespace lanchou::cli {
 class CsvReader : public RecordReader {
 public:
     static constexpr char kDetectDelimiter = '\0';
+    // What a UTF-8 byte-order mark at the start is: skipped when reading the
+    // file's own bytes; the first cell's own character when the source is
+    // already decoded text, whose mark the decoder has taken away.
+    enum class LeadingMark { Skip, Keep };
     // The most one record may take: more is refused (a file without line
     // ends, or not CSV at all) instead of taking memory without bound.
     static constexpr std::size_t kMaxRecordBytes = std::size_t(64) << 20;
@@ -26,7 +30,8 @@ public:
     // Reads the first block at once, to see whether it starts with the mark.
     // The separator is a comma, or told from the header line (DetectDelimiter)
     // when given kDetectDelimiter.
-    CsvReader(ByteSource& source, std::string sourceName, char delimiter = ',');
+    CsvReader(ByteSource& source, std::string sourceName, char delimiter = ',',
+              LeadingMark mark = LeadingMark::Skip);
 
     // False at the end. Throws BatchError naming the file and line when a
     // quoted field is never closed or a record is over kMaxRecordBytes.

@@ -140,7 +140,9 @@ int Run(const Options& options) {
         share = [d = decoder.get(), size] {
             return size > 0 ? double(d->rawBytesRead()) / size : -1.0;
         };
-        reader = std::make_unique<CsvReader>(*decoder, inputName, options.delimiter);
+        // The decoder has taken the mark away; a U+FEFF after it is text.
+        reader = std::make_unique<CsvReader>(*decoder, inputName, options.delimiter,
+                                             CsvReader::LeadingMark::Keep);
     }
 
     // CSV goes out in the encoding the user named, else as UTF-8 with a mark.

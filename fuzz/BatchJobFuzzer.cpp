@@ -75,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     long written = 0;
     try {
         cli::InputDecoder decoded(raw, gbk ? "gbk" : "utf-8", "in.csv");
-        cli::CsvReader reader(decoded, "in.csv");
+        cli::CsvReader reader(decoded, "in.csv", ',', cli::CsvReader::LeadingMark::Keep);
         cli::CsvRowWriter writer(*out, !gbk);  // UTF-8 goes out with a mark
         cli::BatchJob job("in.csv", diagnostics);
         allComputed = job.run(reader, writer);

@@ -73,6 +73,7 @@ def batch_job():
     write("fuzz_batch_job", "gbk", b"\x01" + gbk("姓名,基本薪资,旷工天数\r\n张三,3480,1\r\n"))
     write("fuzz_batch_job", "duplicate", "\x00奖金,Bonus\n1,2\n")
     write("fuzz_batch_job", "mark_after_blank", "\x00\r\n\ufeffname,BasicSalary\r\na,1000\r\n")
+    write("fuzz_batch_job", "mark_then_feff", "\x00\ufeff\ufeffname,BasicSalary\r\na,1000\r\n")
 
 
 def xls_writer():

@@ -168,6 +168,18 @@ TEST_F(BatchTool, ByteOrderMarkIsKept) {
                   "45150.00,85350.00\r\n");
 }
 
+// Only the mark is dropped: a U+FEFF after it starts the first heading.
+TEST_F(BatchTool, ACharacterAfterTheMarkIsKept) {
+    Spill(dir_ / "in.csv", "\xEF\xBB\xBF\xEF\xBB\xBF编号,基本薪资\r\n7,150000\r\n");
+    Result r =
+        run({(dir_ / "in.csv").string(), "-o", (dir_ / "out.csv").string(), "--headers", "names"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(Slurp(dir_ / "out.csv"),
+              "\xEF\xBB\xBF\xEF\xBB\xBF编号,基本薪资," + kResults +
+                  "\r\n7,150000,0.00,0.00,0.00,0.00,0.00,0.00,0.00,150000.00,12000.00,7500.00,"
+                  "45150.00,85350.00\r\n");
+}
+
 TEST_F(BatchTool, GbkInGbkOut) {
     std::string utf8 = "姓名,基本薪资,旷工天数\r\n张三,3480,1\r\n";
     Spill(dir_ / "gbk.csv", Recode(utf8, "GBK", "UTF-8"));
