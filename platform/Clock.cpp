@@ -1,21 +1,15 @@
 #include "platform/Clock.h"
 
+#include "platform/Replaceable.h"
 #include "platform/SystemClock.h"
 
 namespace lanchou::platform {
 
-namespace {
-Clock*& current() {
-    static Clock* clock = nullptr;
-    return clock;
-}
-}  // namespace
-
 Clock& Clock::instance() {
     static SystemClock system;
-    return current() ? *current() : system;
+    return Replaceable<Clock>::orReal(system);
 }
 
-void Clock::setInstance(Clock* clock) { current() = clock; }
+void Clock::setInstance(Clock* clock) { Replaceable<Clock>::replace(clock); }
 
 }  // namespace lanchou::platform

@@ -1,22 +1,18 @@
 #include "platform/InstanceGuard.h"
 
 #include "platform/LockFileInstanceGuard.h"
+#include "platform/Replaceable.h"
 
 namespace lanchou::platform {
-
-namespace {
-InstanceGuard*& current() {
-    static InstanceGuard* guard = nullptr;
-    return guard;
-}
-}  // namespace
 
 InstanceGuard& InstanceGuard::instance() {
     // Lives until the process ends, and so does the lock it takes.
     static LockFileInstanceGuard program(LockFileInstanceGuard::defaultLockPath());
-    return current() ? *current() : program;
+    return Replaceable<InstanceGuard>::orReal(program);
 }
 
-void InstanceGuard::setInstance(InstanceGuard* guard) { current() = guard; }
+void InstanceGuard::setInstance(InstanceGuard* guard) {
+    Replaceable<InstanceGuard>::replace(guard);
+}
 
 }  // namespace lanchou::platform

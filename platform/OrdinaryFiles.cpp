@@ -1,21 +1,17 @@
 #include "platform/OrdinaryFiles.h"
 
+#include "platform/Replaceable.h"
 #include "platform/SystemOrdinaryFiles.h"
 
 namespace lanchou::platform {
 
-namespace {
-OrdinaryFiles*& current() {
-    static OrdinaryFiles* files = nullptr;
-    return files;
-}
-}  // namespace
-
 OrdinaryFiles& OrdinaryFiles::instance() {
     static SystemOrdinaryFiles system;
-    return current() ? *current() : system;
+    return Replaceable<OrdinaryFiles>::orReal(system);
 }
 
-void OrdinaryFiles::setInstance(OrdinaryFiles* files) { current() = files; }
+void OrdinaryFiles::setInstance(OrdinaryFiles* files) {
+    Replaceable<OrdinaryFiles>::replace(files);
+}
 
 }  // namespace lanchou::platform

@@ -1,21 +1,17 @@
 #include "platform/ProgramFolder.h"
 
 #include "platform/InstalledProgramFolder.h"
+#include "platform/Replaceable.h"
 
 namespace lanchou::platform {
 
-namespace {
-ProgramFolder*& current() {
-    static ProgramFolder* folder = nullptr;
-    return folder;
-}
-}  // namespace
-
 ProgramFolder& ProgramFolder::instance() {
     static InstalledProgramFolder installed;
-    return current() ? *current() : installed;
+    return Replaceable<ProgramFolder>::orReal(installed);
 }
 
-void ProgramFolder::setInstance(ProgramFolder* folder) { current() = folder; }
+void ProgramFolder::setInstance(ProgramFolder* folder) {
+    Replaceable<ProgramFolder>::replace(folder);
+}
 
 }  // namespace lanchou::platform

@@ -1,19 +1,15 @@
 #include "platform/ProgramLauncher.h"
+#include "platform/Replaceable.h"
 
 namespace lanchou::platform {
 
-namespace {
-ProgramLauncher*& current() {
-    static ProgramLauncher* launcher = nullptr;
-    return launcher;
-}
-}  // namespace
-
 ProgramLauncher& ProgramLauncher::instance() {
     static SystemProgramLauncher system;
-    return current() ? *current() : system;
+    return Replaceable<ProgramLauncher>::orReal(system);
 }
 
-void ProgramLauncher::setInstance(ProgramLauncher* launcher) { current() = launcher; }
+void ProgramLauncher::setInstance(ProgramLauncher* launcher) {
+    Replaceable<ProgramLauncher>::replace(launcher);
+}
 
 }  // namespace lanchou::platform

@@ -1,19 +1,13 @@
 #include "platform/Registry.h"
+#include "platform/Replaceable.h"
 
 namespace lanchou::platform {
 
-namespace {
-Registry*& current() {
-    static Registry* registry = nullptr;
-    return registry;
-}
-}  // namespace
-
 Registry& Registry::instance() {
     static SystemRegistry system;
-    return current() ? *current() : system;
+    return Replaceable<Registry>::orReal(system);
 }
 
-void Registry::setInstance(Registry* registry) { current() = registry; }
+void Registry::setInstance(Registry* registry) { Replaceable<Registry>::replace(registry); }
 
 }  // namespace lanchou::platform

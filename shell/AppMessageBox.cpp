@@ -1,16 +1,10 @@
 #include "shell/AppMessageBox.h"
 
+#include "platform/Replaceable.h"
 #include "shell/AppInfo.h"
 #include "shell/WidgetMessageBox.h"
 
 namespace lanchou::shell {
-
-namespace {
-AppMessageBox*& current() {
-    static AppMessageBox* box = nullptr;
-    return box;
-}
-}  // namespace
 
 AppMessageBox::Result AppMessageBox::show(QWidget* parent, const QString& text,
                                           const QString& title, Buttons buttons, Icon icon,
@@ -22,9 +16,11 @@ AppMessageBox::Result AppMessageBox::show(QWidget* parent, const QString& text,
 
 AppMessageBox& AppMessageBox::instance() {
     static WidgetMessageBox widget;
-    return current() ? *current() : widget;
+    return platform::Replaceable<AppMessageBox>::orReal(widget);
 }
 
-void AppMessageBox::setInstance(AppMessageBox* box) { current() = box; }
+void AppMessageBox::setInstance(AppMessageBox* box) {
+    platform::Replaceable<AppMessageBox>::replace(box);
+}
 
 }  // namespace lanchou::shell

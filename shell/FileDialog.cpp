@@ -1,21 +1,17 @@
 #include "shell/FileDialog.h"
 
+#include "platform/Replaceable.h"
 #include "shell/WidgetFileDialog.h"
 
 namespace lanchou::shell {
 
-namespace {
-FileDialog*& current() {
-    static FileDialog* dialog = nullptr;
-    return dialog;
-}
-}  // namespace
-
 FileDialog& FileDialog::instance() {
     static WidgetFileDialog widget;
-    return current() ? *current() : widget;
+    return platform::Replaceable<FileDialog>::orReal(widget);
 }
 
-void FileDialog::setInstance(FileDialog* dialog) { current() = dialog; }
+void FileDialog::setInstance(FileDialog* dialog) {
+    platform::Replaceable<FileDialog>::replace(dialog);
+}
 
 }  // namespace lanchou::shell

@@ -1,21 +1,17 @@
 #include "startup/NoticeNetwork.h"
 
+#include "platform/Replaceable.h"
 #include "startup/PolicyNoticeNetwork.h"
 
 namespace lanchou::startup {
 
-namespace {
-NoticeNetwork*& current() {
-    static NoticeNetwork* network = nullptr;
-    return network;
-}
-}  // namespace
-
 NoticeNetwork& NoticeNetwork::instance() {
     static PolicyNoticeNetwork policy;
-    return current() ? *current() : policy;
+    return platform::Replaceable<NoticeNetwork>::orReal(policy);
 }
 
-void NoticeNetwork::setInstance(NoticeNetwork* network) { current() = network; }
+void NoticeNetwork::setInstance(NoticeNetwork* network) {
+    platform::Replaceable<NoticeNetwork>::replace(network);
+}
 
 }  // namespace lanchou::startup
