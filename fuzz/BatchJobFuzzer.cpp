@@ -4,8 +4,6 @@
 // against the input: cells kept, header extended by the 12 result headings,
 // results all there or all empty and equal to the calculation's on the
 // entries the header names, the overall outcome matching.
-#include <iconv.h>
-
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -14,6 +12,7 @@
 #include <vector>
 
 #include "FuzzCheck.h"
+#include "FuzzText.h"
 #include "ReferenceCsv.h"
 #include "ShortReadSource.h"
 #include "cli/BatchError.h"
@@ -38,19 +37,6 @@ public:
     std::string text;
 };
 
-bool Convert(const char* to, const char* from, const std::string& in, std::string& out) {
-    iconv_t cd = iconv_open(to, from);
-    std::string copy = in;
-    out.assign(in.size() * 4 + 4, '\0');
-    char* ip = copy.data();
-    char* op = out.data();
-    std::size_t il = copy.size(), ol = out.size();
-    const bool ok = iconv(cd, &ip, &il, &op, &ol) != std::size_t(-1);
-    iconv_close(cd);
-    out.resize(out.size() - ol);
-    return ok;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -60,8 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
     std::string utf8 = text;
     // Encoding faults are the CSV reader target's part: here only no crash.
-    const bool decodable = gbk ? Convert("UTF-8", "gbk", text, utf8)
-                               : Convert("UTF-8", "UTF-8", text, utf8) && utf8 == text;
+    const bool decodable = gbk ? fuzz::Recode("UTF-8", "gbk", text, utf8)
+                               : fuzz::Recode("UTF-8", "UTF-8", text, utf8) && utf8 == text;
     const reference::ReferenceCsv in = reference::ReferenceCsvRead(utf8);
     static std::FILE* diagnostics = std::fopen("/dev/null", "w");
     fuzz::ShortReadSource raw(text, control);
@@ -93,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(in.unclosedQuoteLine == 0 && !in.rows.empty(), "input accepted that is not usable");
 
     std::string result = sink.text;
-    if (gbk) FUZZ_CHECK(Convert("UTF-8", "gbk", sink.text, result), "output is not GBK");
+    if (gbk) FUZZ_CHECK(fuzz::Recode("UTF-8", "gbk", sink.text, result), "output is not GBK");
     const reference::ReferenceCsv back = reference::ReferenceCsvRead(result);
     FUZZ_CHECK(back.unclosedQuoteLine == 0, "output does not read back");
     const Rows& rows = back.rows;

@@ -2,14 +2,13 @@
 // lengths. The first input byte picks the seed of the read lengths and whether
 // the text goes through the GBK decoder first (then the reference decodes the
 // whole text at once with iconv).
-#include <iconv.h>
-
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "FuzzCheck.h"
+#include "FuzzText.h"
 #include "ReferenceCsv.h"
 #include "ShortReadSource.h"
 #include "cli/BatchError.h"
@@ -19,21 +18,6 @@
 namespace {
 
 using namespace lanchou;
-
-// GBK to UTF-8 in one go; false at the first byte that is not GBK, with the
-// UTF-8 of what came before it in `out`.
-bool DecodeGbk(const std::string& in, std::string& out) {
-    iconv_t cd = iconv_open("UTF-8", "gbk");
-    std::string copy = in;
-    out.assign(in.size() * 4 + 4, '\0');
-    char* ip = copy.data();
-    char* op = out.data();
-    std::size_t il = copy.size(), ol = out.size();
-    const bool ok = iconv(cd, &ip, &il, &op, &ol) != std::size_t(-1);
-    iconv_close(cd);
-    out.resize(out.size() - ol);
-    return ok;
-}
 
 std::string Show(const std::string& s) {
     std::string out;
@@ -58,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
 
     std::string utf8 = text;
-    if (gbk && !DecodeGbk(text, utf8)) {
+    if (gbk && !fuzz::Recode("UTF-8", "gbk", text, utf8)) {
         // Reading must stop at the bad byte, naming its line.
         const std::string want = "in.csv:" + std::to_string(reference::CountLineEnds(utf8) + 1) +
                                  ": the text is not valid gbk";

@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "FuzzText.h"
+
 namespace lanchou::fuzz {
 namespace {
 
@@ -97,24 +99,6 @@ std::vector<Record> Records(const std::string& stream, std::size_t at) {
         out.push_back({id, stream.substr(at + 4, length)});
         at += 4 + length;
         if (id == 0x000A) return out;
-    }
-}
-
-void AppendUtf8(std::string& out, std::uint32_t c) {
-    if (c < 0x80) {
-        out += char(c);
-    } else if (c < 0x800) {
-        out += char(0xC0 | (c >> 6));
-        out += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += char(0xE0 | (c >> 12));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    } else {
-        out += char(0xF0 | (c >> 18));
-        out += char(0x80 | ((c >> 12) & 0x3F));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
     }
 }
 

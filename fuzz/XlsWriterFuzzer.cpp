@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "FuzzCheck.h"
+#include "FuzzText.h"
 #include "XlsReadBack.h"
 #include "XlsReference.h"
 #include "cli/StreamingWorkbook.h"
@@ -29,6 +30,7 @@
 
 namespace {
 
+using lanchou::fuzz::AppendUtf8;
 using lanchou::xls::PlainNumber;
 using lanchou::xls::XlsWorkbook;
 
@@ -59,24 +61,6 @@ private:
 // private-use and zero-width no-break characters, a surrogate pair.
 constexpr char32_t kChars[] = {U'a',    U'Z',    U'0',      U' ',      U',',      U'"',
                                U'\xE9', U'\xFF', U'\u5DE5', U'\uE7AC', U'\uFEFF', U'\U0001F600'};
-
-void AppendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += char(c);
-    } else if (c < 0x800) {
-        out += char(0xC0 | (c >> 6));
-        out += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += char(0xE0 | (c >> 12));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    } else {
-        out += char(0xF0 | (c >> 18));
-        out += char(0x80 | ((c >> 12) & 0x3F));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    }
-}
 
 using Key = XlsReadBack::Key;
 using Cells = std::map<Key, XlsReadBack::Cell>;
