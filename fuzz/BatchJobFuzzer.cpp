@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string utf8 = text;
     // Encoding faults are the CSV reader target's part: here only no crash.
     const bool decodable = gbk ? fuzz::Recode("UTF-8", "gbk", text, utf8)
-                               : fuzz::Recode("UTF-8", "UTF-8", text, utf8) && utf8 == text;
+                               : fuzz::IsStrictUtf8(text);
     const reference::ReferenceCsv in = reference::ReferenceCsvRead(utf8);
     static std::FILE* diagnostics = std::fopen("/dev/null", "w");
     fuzz::ShortReadSource raw(text, control);
