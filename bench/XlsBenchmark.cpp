@@ -14,13 +14,13 @@
 #include <memory>
 #include <string>
 
-#include "cli/BatchJob.h"
-#include "cli/ByteSink.h"
-#include "cli/ByteSource.h"
-#include "cli/CsvReader.h"
-#include "cli/CsvRowWriter.h"
-#include "cli/XlsRowWriter.h"
-#include "cli/XlsxRowWriter.h"
+#include "cli/compute/BatchJob.h"
+#include "cli/io/ByteSink.h"
+#include "cli/io/ByteSource.h"
+#include "cli/input/CsvReader.h"
+#include "cli/output/CsvRowWriter.h"
+#include "cli/output/XlsRowWriter.h"
+#include "cli/output/XlsxRowWriter.h"
 #include "export/PayrollWorkbookLayout.h"
 #include "platform/AtomicFileWriter.h"
 #include "xls/PlainNumber.h"

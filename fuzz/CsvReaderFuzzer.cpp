@@ -11,9 +11,9 @@
 #include "FuzzText.h"
 #include "ReferenceCsv.h"
 #include "ShortReadSource.h"
-#include "cli/BatchError.h"
-#include "cli/CsvReader.h"
-#include "cli/RecodingSource.h"
+#include "cli/diag/BatchError.h"
+#include "cli/input/CsvReader.h"
+#include "cli/text/RecodingSource.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "cli/ByteSource.h"
+#include "cli/io/ByteSource.h"
 
 namespace lanchou::fuzz {
 

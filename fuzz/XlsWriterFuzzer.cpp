@@ -24,7 +24,7 @@
 #include "FuzzText.h"
 #include "XlsReadBack.h"
 #include "XlsReference.h"
-#include "cli/StreamingWorkbook.h"
+#include "cli/output/StreamingWorkbook.h"
 #include "xls/PlainNumber.h"
 #include "xls/XlsWorkbook.h"
 

@@ -4,10 +4,10 @@
 #include <string>
 
 #include "BatchTestSupport.h"
-#include "cli/BatchError.h"
-#include "cli/BatchJob.h"
-#include "cli/CsvReader.h"
-#include "cli/MessageCatalogue.h"
+#include "cli/diag/BatchError.h"
+#include "cli/compute/BatchJob.h"
+#include "cli/input/CsvReader.h"
+#include "cli/diag/MessageCatalogue.h"
 
 namespace lanchou::cli {
 namespace {

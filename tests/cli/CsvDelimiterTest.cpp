@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "BatchTestSupport.h"
-#include "cli/CsvReader.h"
+#include "cli/input/CsvReader.h"
 
 namespace lanchou::cli {
 namespace {

@@ -6,9 +6,9 @@
 
 #include "BatchTestSupport.h"
 #include "ReferenceCsv.h"
-#include "cli/BatchError.h"
-#include "cli/CsvReader.h"
-#include "cli/CsvRowWriter.h"
+#include "cli/diag/BatchError.h"
+#include "cli/input/CsvReader.h"
+#include "cli/output/CsvRowWriter.h"
 
 namespace lanchou::cli {
 namespace {

@@ -1,4 +1,4 @@
-#include "cli/DelimiterDetector.h"
+#include "cli/input/DelimiterDetector.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "cli/HeaderMatcher.h"
+#include "cli/layout/HeaderMatcher.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "cli/BatchError.h"
+#include "cli/diag/BatchError.h"
 
 namespace lanchou::cli {
 namespace {

@@ -1,4 +1,4 @@
-#include "cli/InputDecoder.h"
+#include "cli/text/InputDecoder.h"
 
 #include <gtest/gtest.h>
 #include <iconv.h>
@@ -6,7 +6,7 @@
 #include <string>
 
 #include "BatchTestSupport.h"
-#include "cli/BatchError.h"
+#include "cli/diag/BatchError.h"
 
 namespace lanchou::cli {
 namespace {

@@ -1,4 +1,4 @@
-#include "cli/ReadingCheck.h"
+#include "cli/compute/ReadingCheck.h"
 
 #include <gtest/gtest.h>
 

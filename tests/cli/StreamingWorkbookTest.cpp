@@ -7,7 +7,7 @@
 
 #include "TempFolder.h"
 #include "XlsReadBack.h"
-#include "cli/StreamingWorkbook.h"
+#include "cli/output/StreamingWorkbook.h"
 
 using lanchou::cli::StreamingWorkbook;
 using lanchou::xls::PlainNumber;

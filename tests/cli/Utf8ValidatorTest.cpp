@@ -1,4 +1,4 @@
-#include "cli/Utf8Validator.h"
+#include "cli/text/Utf8Validator.h"
 
 #include <gtest/gtest.h>
 

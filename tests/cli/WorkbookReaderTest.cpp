@@ -8,9 +8,9 @@
 
 #include "SpreadsheetPrograms.h"
 #include "TempFolder.h"
-#include "cli/BatchError.h"
-#include "cli/XlsReader.h"
-#include "cli/XlsxReader.h"
+#include "cli/diag/BatchError.h"
+#include "cli/input/XlsReader.h"
+#include "cli/input/XlsxReader.h"
 #include "xls/XlsWorkbook.h"
 
 namespace lanchou::cli {

@@ -9,7 +9,7 @@
 #include "BatchTestSupport.h"
 #include "SpreadsheetPrograms.h"
 #include "TempFolder.h"
-#include "cli/XlsRowWriter.h"
+#include "cli/output/XlsRowWriter.h"
 
 namespace lanchou::cli {
 namespace {

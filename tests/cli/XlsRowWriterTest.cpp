@@ -8,9 +8,9 @@
 
 #include "TempFolder.h"
 #include "XlsReadBack.h"
-#include "cli/BatchError.h"
-#include "cli/ByteSink.h"
-#include "cli/XlsRowWriter.h"
+#include "cli/diag/BatchError.h"
+#include "cli/io/ByteSink.h"
+#include "cli/output/XlsRowWriter.h"
 
 using lanchou::cli::BatchError;
 using lanchou::cli::XlsRowWriter;

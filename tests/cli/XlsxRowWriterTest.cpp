@@ -1,6 +1,6 @@
 // Our .xlsx output read back by openpyxl and, where installed, LibreOffice.
 
-#include "cli/XlsxRowWriter.h"
+#include "cli/output/XlsxRowWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include "BatchTestSupport.h"
 #include "SpreadsheetPrograms.h"
 #include "TempFolder.h"
-#include "cli/BatchError.h"
+#include "cli/diag/BatchError.h"
 
 namespace lanchou::cli {
 namespace {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "cli/ByteSink.h"
-#include "cli/ByteSource.h"
-#include "cli/RowWriter.h"
+#include "cli/io/ByteSink.h"
+#include "cli/io/ByteSource.h"
+#include "cli/output/RowWriter.h"
 
 namespace lanchou::cli::testing {
 

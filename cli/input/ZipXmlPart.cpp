@@ -1,0 +1,85 @@
+#include "cli/input/ZipXmlPart.h"
+
+#include <zip.h>
+
+#include <cstring>
+
+#include "cli/diag/BatchError.h"
+#include "cli/diag/Messages.h"
+
+namespace lanchou::cli {
+namespace {
+
+// expat gives "namespace\nlocal" for names in a namespace.
+std::string_view Local(const char* name) {
+    const char* sep = std::strrchr(name, '\n');
+    return sep ? std::string_view(sep + 1) : std::string_view(name);
+}
+
+}  // namespace
+
+const char* XmlHandler::attribute(const char** attributes, std::string_view name) {
+    for (const char** a = attributes; *a; a += 2) {
+        if (Local(a[0]) == name) return a[1];
+    }
+    return nullptr;
+}
+
+bool ZipXmlPart::exists(zip_t* archive, const std::string& member) {
+    return zip_name_locate(archive, member.c_str(), 0) >= 0;
+}
+
+ZipXmlPart::ZipXmlPart(zip_t* archive, const std::string& member, XmlHandler& handler,
+                       std::string archiveName)
+    : handler_(handler), member_(member), archiveName_(std::move(archiveName)), block_(64 * 1024) {
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat(archive, member.c_str(), 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE)) {
+        size_ = st.size;
+    }
+    file_ = zip_fopen(archive, member.c_str(), 0);
+    if (file_ == nullptr) {
+        throw BatchError(Format(Tr("%s: the workbook has no part %s, or it cannot be read: %s"),
+                                archiveName_.c_str(), member.c_str(), zip_strerror(archive)));
+    }
+    parser_ = XML_ParserCreateNS("UTF-8", '\n');
+    XML_SetUserData(parser_, this);
+    XML_SetElementHandler(parser_, &ZipXmlPart::onStart, &ZipXmlPart::onEnd);
+    XML_SetCharacterDataHandler(parser_, &ZipXmlPart::onText);
+}
+
+ZipXmlPart::~ZipXmlPart() {
+    if (parser_) XML_ParserFree(parser_);
+    if (file_) zip_fclose(file_);
+}
+
+void ZipXmlPart::onStart(void* self, const XML_Char* name, const XML_Char** attributes) {
+    static_cast<ZipXmlPart*>(self)->handler_.start(Local(name), attributes);
+}
+void ZipXmlPart::onEnd(void* self, const XML_Char* name) {
+    static_cast<ZipXmlPart*>(self)->handler_.end(Local(name));
+}
+void ZipXmlPart::onText(void* self, const XML_Char* text, int length) {
+    static_cast<ZipXmlPart*>(self)->handler_.text(
+        std::string_view(text, static_cast<std::size_t>(length)));
+}
+
+bool ZipXmlPart::more() {
+    if (finished_) return false;
+    const zip_int64_t got = zip_fread(file_, block_.data(), block_.size());
+    if (got < 0) {
+        throw BatchError(Format(Tr("%s: the workbook is damaged (%s): %s"), archiveName_.c_str(),
+                                member_.c_str(), zip_file_strerror(file_)));
+    }
+    done_ += static_cast<unsigned long long>(got);
+    finished_ = got == 0;
+    if (XML_Parse(parser_, block_.data(), static_cast<int>(got), finished_) == XML_STATUS_ERROR) {
+        throw BatchError(Format(Tr("%s: the workbook is damaged (%s, line %lu): %s"),
+                                archiveName_.c_str(), member_.c_str(),
+                                static_cast<unsigned long>(XML_GetCurrentLineNumber(parser_)),
+                                XML_ErrorString(XML_GetErrorCode(parser_))));
+    }
+    return !finished_;
+}
+
+}  // namespace lanchou::cli

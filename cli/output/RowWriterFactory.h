@@ -1,0 +1,33 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "cli/io/ByteSink.h"
+#include "cli/output/RowWriter.h"
+
+namespace lanchou::cli {
+
+struct OutputOptions {
+    bool byteOrderMark = false;  // CSV: start with the UTF-8 mark
+};
+
+enum class OutputKind { Csv, Xls, Xlsx };
+
+// The kind of file an output path asks for by its ending (any case): ".csv"
+// and ".txt" CSV, ".xls" an Excel 97-2003 workbook, ".xlsx" an Office Open XML
+// workbook; an empty path (standard output) CSV. Nothing for other names, so
+// that "pay.ods" never gets CSV under a spreadsheet's name.
+std::optional<OutputKind> OutputKindOf(std::string_view outputPath);
+
+// True when the output is a workbook, whose texts are Unicode, so no output
+// encoding applies to it.
+bool IsWorkbookPath(std::string_view outputPath);
+
+// Picks the writer for an output path by its ending; the path must have a
+// kind (OutputKindOf).
+std::unique_ptr<RowWriter> CreateRowWriter(std::string_view outputPath, ByteSink& sink,
+                                           const OutputOptions& options);
+
+}  // namespace lanchou::cli
