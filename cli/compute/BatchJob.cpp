@@ -1,20 +1,21 @@
 #include "cli/compute/BatchJob.h"
 
+#include <algorithm>
 #include <charconv>
 #include <string_view>
 
 #include "cli/compute/ReadingCheck.h"
+#include "cli/compute/RowMapper.h"
 #include "cli/diag/BatchError.h"
 #include "cli/diag/CellReference.h"
 #include "cli/diag/MessageCatalogue.h"
 #include "cli/diag/Messages.h"
+#include "cli/layout/BufferedRecords.h"
+#include "cli/layout/HeaderLocator.h"
 #include "payroll/PayrollCalculator.h"
 
 namespace lanchou::cli {
 namespace {
-
-// The working-day field of the window starts at this text.
-constexpr std::string_view kDefaultWorkingDays = "21.75";
 
 const char* Why(ReadingLoss loss) {
     switch (loss) {
@@ -70,125 +71,234 @@ BatchJob::BatchJob(std::string inputName, std::FILE* diagnostics, JobOptions opt
 
 void BatchJob::report(long line, const std::string& message) {
     if (options_.progress) options_.progress->clear();
-    std::fprintf(diagnostics_, "lanchou-batch: %s:%ld: %s\n", inputName_.c_str(), line,
-                 message.c_str());
+    std::fprintf(diagnostics_, "lanchou-batch: %s\n",
+                 Format(Tr("%s:%ld: %s"), inputName_.c_str(), line, message.c_str()).c_str());
 }
 
-std::string BatchJob::heading(std::size_t entry) const {
-    const int col = match_.columnOf[entry];
-    return Format(Tr("column %d (%s)"), col + 1, header_[std::size_t(col)].c_str());
+void BatchJob::note(const std::string& message) {
+    if (options_.quiet) return;
+    if (options_.progress) options_.progress->clear();
+    std::fprintf(diagnostics_, "lanchou-batch: %s\n", message.c_str());
 }
 
-// Warns about (or, strict, refuses) entries the reading does not use in full,
-// and refuses dates in entry columns. True when the row may be computed.
-bool BatchJob::checkEntries(const CsvRecord& record,
-                            const std::array<std::string_view, 21>& texts) {
-    bool plain = record.dateColumns.empty();
-    for (const std::string_view t : texts) plain = plain && IsPlainDecimal(t);
-    if (plain) return true;  // the usual row: nothing to say
+// 工资表!E3 “5,000.00”, as the clerk finds it in the spreadsheet.
+std::string BatchJob::cell(std::size_t column, long row, std::string_view text) const {
+    return Format(Tr("%s \u201C%s\u201D"), SheetCellReference(sheet_, column, row).c_str(),
+                  std::string(text).c_str());
+}
+
+// Says what the row mapper found in the row's cells. True when the row may
+// be computed.
+bool BatchJob::checkFindings(const CsvRecord& record, const std::vector<CellFinding>& findings) {
     bool ok = true;
-    for (std::size_t col : record.dateColumns) {
-        for (std::size_t e = 0; e < texts.size(); ++e) {
-            if (match_.columnOf[e] != int(col)) continue;
-            report(record.line,
-                   Format(Tr("cell %s holds a date (%s), not a payroll figure; the row is not "
-                             "computed"),
-                          CellReference(col, record.line).c_str(), std::string(texts[e]).c_str()));
-            ok = false;
+    bool partial = false;
+    for (const CellFinding& f : findings) {
+        const std::string_view text =
+            f.column < record.cells.size() ? record.cells[f.column] : std::string_view();
+        const char* caption =
+            f.column < layout_.captions.size() ? layout_.captions[f.column].c_str() : "";
+        const std::string at = cell(f.column, record.line, text);
+        switch (f.what) {
+            case CellFinding::What::Amount:
+                if (!amountNoted_[f.column]) {
+                    amountNoted_[f.column] = true;
+                    if (!options_.quiet) {
+                        report(record.line,
+                               Format(Tr("%s (%s) is read as the amount it shows; so is every "
+                                         "amount printed this way in column %s"),
+                                      at.c_str(), caption, ColumnLetters(f.column).c_str()));
+                    }
+                }
+                break;
+            case CellFinding::What::PartialReading: {
+                ++warnings_;
+                partial = true;
+                const std::string value(text);
+                report(record.line,
+                       Format(Tr("%s (%s) read as %s (%s)"), at.c_str(), caption,
+                              Shortest(payroll::ParseLeadingNumber(value)).c_str(), Why(f.loss)));
+                if (options_.strict) ok = false;
+                break;
+            }
+            case CellFinding::What::Date:
+                report(record.line,
+                       Format(Tr("cell %s holds a date (%s), not a payroll figure; the row is not "
+                                 "computed"),
+                              SheetCellReference(sheet_, f.column, record.line).c_str(),
+                              std::string(text).c_str()));
+                ok = false;
+                break;
+            case CellFinding::What::NoResult:
+                report(record.line,
+                       Format(Tr("%s (%s) is a formula whose result the file does not hold (the "
+                                 "program that saved it did not calculate); the row is not "
+                                 "computed"),
+                              SheetCellReference(sheet_, f.column, record.line).c_str(), caption));
+                ok = false;
+                break;
+            case CellFinding::What::ErrorResult:
+                report(record.line, Format(Tr("%s (%s) is a formula whose result is an error; "
+                                              "the row is not computed"),
+                                           at.c_str(), caption));
+                ok = false;
+                break;
+            case CellFinding::What::CarriedFormula:
+                if (f.column < formulaNoted_.size() && !formulaNoted_[f.column]) {
+                    formulaNoted_[f.column] = true;
+                    if (!options_.quiet) {
+                        report(record.line,
+                               Format(Tr("column %s (%s) holds formulas; their results are "
+                                         "carried as they stand"),
+                                      ColumnLetters(f.column).c_str(), caption));
+                    }
+                }
+                break;
         }
     }
-    for (std::size_t e = 0; e < texts.size(); ++e) {
-        if (IsPlainDecimal(texts[e])) continue;
-        const ReadingLoss loss = CheckReading(texts[e]);
-        if (loss == ReadingLoss::None) continue;
-        ++warnings_;
-        const std::string text(texts[e]);
-        report(record.line,
-               Format(Tr("%s: \u201C%s\u201D read as %s (%s)"), heading(e).c_str(), text.c_str(),
-                      Shortest(payroll::ParseLeadingNumber(text)).c_str(), Why(loss)));
-        if (options_.strict) ok = false;
-    }
-    if (!ok && options_.strict) {
-        report(record.line, Tr("the row is not computed (--strict)"));
-    }
+    if (partial && options_.strict) report(record.line, Tr("the row is not computed (--strict)"));
+    if (partial && !options_.windowReading) clean_ = false;
     return ok;
 }
 
-bool BatchJob::run(RecordReader& reader, RowWriter& writer) {
-    CsvRecord record;
-    if (!reader.next(record)) {
+bool BatchJob::run(RecordReader& source, RowWriter& writer) {
+    BufferedRecords reader(source);
+    sheet_ = source.sheetName();
+    const auto& held = reader.fill(HeaderLocator::kRowsLookedAt, options_.headerRow);
+    if (held.empty()) {
         throw BatchError(
             Format(Tr("%s:1: no header row (the input is empty)"), inputName_.c_str()));
     }
-    const std::string where = inputName_ + ":" + std::to_string(record.line);
-    match_ = HeaderMatcher::match(record.cells, where);
-    width_ = record.cells.size();
-    header_.assign(record.cells.begin(), record.cells.end());
-    for (std::size_t col : match_.unmatched) {
-        std::fprintf(
-            diagnostics_, "lanchou-batch: %s\n",
-            Format(Tr("%s: column %zu \u201C%s\u201D names no payroll entry; it is carried "
-                      "through unchanged"),
-                   where.c_str(), col + 1, header_[col].c_str())
-                .c_str());
+    LocatorOptions locate;
+    locate.wording = options_.wording;
+    locate.headerRow = options_.headerRow;
+    locate.workbook = options_.workbook || !held.front().kinds.empty();
+    locate.where = inputName_;
+    locate.sheet = sheet_;
+    layout_ = HeaderLocator::locate(held, locate);
+    const bool rowsAbove = layout_.headerTop != held.front().line || held.front().line != 1;
+    reader.drop(layout_.headerRecords);
+    const std::size_t width = layout_.width;
+    amountNoted_.assign(width, false);
+    formulaNoted_.assign(std::max<std::size_t>(width, 256), false);
+
+    if (rowsAbove || layout_.headerTop != layout_.headerBottom) {
+        const std::string rows =
+            layout_.headerTop == layout_.headerBottom
+                ? Format(Tr("row %ld"), layout_.headerBottom)
+                : Format(Tr("rows %ld to %ld"), layout_.headerTop, layout_.headerBottom);
+        if (!options_.quiet) {
+            report(layout_.headerBottom,
+                   sheet_.empty()
+                       ? Format(Tr("the header is %s; rows above it are left out"), rows.c_str())
+                       : Format(Tr("the header is %s of sheet %s; rows above it are left out"),
+                                rows.c_str(), sheet_.c_str()));
+        }
     }
-    const HeaderStyle style = options_.headers.value_or(match_.style());
+    if (!layout_.carried.empty() && !options_.quiet) {
+        std::string list;
+        for (std::size_t col : layout_.carried) {
+            if (!list.empty()) list += Tr(", ");
+            list += Format(Tr("%s \u201C%s\u201D"), ColumnLetters(col).c_str(),
+                           layout_.paths[col].c_str());
+        }
+        report(layout_.headerBottom,
+               Format(Tr("columns carried through unchanged, naming no payroll entry: %s"),
+                      list.c_str()));
+    }
+
+    // Results go where an earlier run left them, the others after the table.
+    const HeaderStyle style = options_.headers.value_or(layout_.style());
+    std::array<std::size_t, 12> resultAt{};
+    std::size_t outWidth = width;
+    std::string earlier;
+    for (std::size_t r = 0; r < resultAt.size(); ++r) {
+        const int col = layout_.resultColumnOf[r];
+        if (col >= 0) {
+            resultAt[r] = std::size_t(col);
+            if (!earlier.empty()) earlier += Tr(", ");
+            earlier += Format(Tr("%s \u201C%s\u201D"), ColumnLetters(std::size_t(col)).c_str(),
+                              layout_.captions[std::size_t(col)].c_str());
+        } else {
+            resultAt[r] = outWidth++;
+        }
+    }
+    if (!earlier.empty() && !options_.quiet) {
+        report(layout_.headerBottom,
+               Format(Tr("columns %s hold results of an earlier run; the new results are "
+                         "written in their place"),
+                      earlier.c_str()));
+    }
 
     std::vector<std::string_view> out;
-    out.reserve(width_ + payroll::kResultFields.size());
-    out.assign(record.cells.begin(), record.cells.end());
-    for (std::size_t r = 0; r < payroll::kResultFields.size(); ++r) {
-        out.push_back(HeaderMatcher::resultHeading(r, style));
+    out.reserve(outWidth + 16);
+    out.assign(layout_.captions.begin(), layout_.captions.end());
+    out.resize(outWidth);
+    for (std::size_t r = 0; r < resultAt.size(); ++r) {
+        if (resultAt[r] >= width) out[resultAt[r]] = HeaderMatcher::resultHeading(r, style);
     }
     writer.header(out);
 
-    bool allComputed = true;
-    std::array<std::string_view, 21> texts;
+    RowMapper mapper(layout_, options_.windowReading);
+    CsvRecord record;
     while (reader.next(record)) {
         const auto& cells = record.cells;
-        for (std::size_t e = 0; e < texts.size(); ++e) {
-            int col = match_.columnOf[e];
-            if (col < 0) {
-                texts[e] = e == 20 ? kDefaultWorkingDays : std::string_view();
-            } else {
-                texts[e] = static_cast<std::size_t>(col) < cells.size()
-                               ? cells[static_cast<std::size_t>(col)]
-                               : std::string_view();
+        out.clear();
+        const std::size_t kept = std::min(cells.size(), width);
+        out.insert(out.end(), cells.begin(), cells.begin() + std::ptrdiff_t(kept));
+        out.resize(outWidth);
+        for (std::size_t col = 0; col < kept; ++col) {
+            if (layout_.entryAt[col] < 0 && col < width) {
+                // an earlier run's result is replaced below, or emptied
+                for (std::size_t r = 0; r < resultAt.size(); ++r) {
+                    if (resultAt[r] == col) out[col] = {};
+                }
             }
         }
-        out.clear();
-        std::size_t kept = cells.size() < width_ ? cells.size() : width_;
-        out.insert(out.end(), cells.begin(), cells.begin() + static_cast<std::ptrdiff_t>(kept));
-        out.resize(width_);
-
         bool extra = false;
-        for (std::size_t c = width_; c < cells.size(); ++c) extra = extra || !cells[c].empty();
-
-        bool computed = false;
-        if (extra) {
-            report(record.line, Tr("the row has more cells than the header; the extra cells are "
-                                   "left out and the row is not computed"));
-        } else if (!checkEntries(record, texts)) {
-            // reported
-        } else if (auto error = payroll::CalculateInto(texts, results_)) {
-            report(record.line, CalculationMessage(*error));
-        } else {
-            computed = true;
+        for (std::size_t c = width; c < cells.size(); ++c) extra = extra || !cells[c].empty();
+        // A workbook's cells beyond the header are carried after the results.
+        if (extra && locate.workbook) {
+            out.insert(out.end(), cells.begin() + std::ptrdiff_t(width), cells.end());
+            extra = false;
         }
-        if (computed) {
-            for (std::size_t r = 0; r < payroll::kResultFields.size(); ++r)
-                out.push_back(results_[r]);
-            ++computed_;
+
+        const RowKind kind = mapper.map(record);
+        if (kind == RowKind::Employee) {
+            bool computed = false;
+            if (extra) {
+                report(record.line,
+                       Tr("the row has more cells than the header; the extra cells are left out "
+                          "and the row is not computed"));
+            } else if (!checkFindings(record, mapper.findings())) {
+                // reported
+            } else if (auto error = payroll::CalculateInto(mapper.texts(), results_)) {
+                report(record.line, CalculationMessage(*error));
+            } else {
+                computed = true;
+            }
+            if (computed) {
+                for (std::size_t r = 0; r < resultAt.size(); ++r) out[resultAt[r]] = results_[r];
+                ++computed_;
+            } else {
+                clean_ = false;
+                ++refused_;
+            }
         } else {
-            allComputed = false;
-            out.resize(width_ + payroll::kResultFields.size());
+            // Totals and notes are carried as they stand; only formulas in
+            // carried columns are worth a word.
+            for (const CellFinding& f : mapper.findings()) {
+                if (f.what == CellFinding::What::CarriedFormula) {
+                    std::vector<CellFinding> one{f};
+                    checkFindings(record, one);
+                }
+            }
         }
         writer.row(out);
         ++rows_;
         if (options_.progress) options_.progress->rows(rows_);
     }
     if (options_.progress) options_.progress->clear();
-    return allComputed;
+    return clean_;
 }
 
 }  // namespace lanchou::cli

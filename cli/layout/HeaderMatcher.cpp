@@ -2,6 +2,7 @@
 
 #include "cli/diag/BatchError.h"
 #include "cli/diag/Messages.h"
+#include "cli/layout/HeaderWording.h"
 #include "payroll/PayrollInputs.h"
 #include "payroll/PayrollResults.h"
 
@@ -77,8 +78,10 @@ bool SameAsciiNoCase(std::string_view a, std::string_view b) {
 
 int HeaderMatcher::entryNamed(std::string_view heading, bool* byCaption) {
     const std::string_view name = DropUnit(TrimBlanks(heading));
+    // Blanks and line breaks inside a caption do not matter ("考核岗位\n津贴").
+    const std::string squeezed = HeaderWording::squeezed(heading);
     for (std::size_t i = 0; i < payroll::kInputFields.size(); ++i) {
-        const bool caption = name == payroll::kInputFields[i].caption;
+        const bool caption = squeezed == payroll::kInputFields[i].caption;
         if (caption || SameAsciiNoCase(name, payroll::kInputFields[i].name)) {
             if (byCaption) *byCaption = caption;
             return static_cast<int>(i);

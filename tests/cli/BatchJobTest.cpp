@@ -67,10 +67,8 @@ TEST(BatchJob, ColumnsByNameOrCaptionOthersCarriedThrough) {
         "E01,5000,500,500,\"王, 五\",300,200,100,150,250,1000,10,8,4,1,2,1,2,100,50\r\n");
     EXPECT_TRUE(r.allComputed);
     EXPECT_EQ(r.messages,
-              "lanchou-batch: team.csv:1: column 1 “工号” names no payroll entry; it is carried "
-              "through unchanged\n"
-              "lanchou-batch: team.csv:1: column 5 “姓名” names no payroll entry; it is carried "
-              "through unchanged\n");
+              "lanchou-batch: team.csv:1: columns carried through unchanged, naming no payroll "
+              "entry: A “工号”, E “姓名”\n");
     ASSERT_EQ(r.rows.size(), 2u);
     EXPECT_EQ(r.rows[0][1], "basicsalary");
     EXPECT_EQ(r.rows[0][2], " 应付房补 ");
@@ -107,44 +105,83 @@ TEST(BatchJob, BadRowsKeepTheirCellsGetNoResultsAndAreReported) {
     EXPECT_EQ(r.rows[1][14], "4265.00");
     EXPECT_EQ(r.rows[2], Concat({"zero days", "5000", "0"}, kNoResults));
     EXPECT_EQ(r.rows[3], Concat({"two\nlines", "1E999", "21.75"}, kNoResults));
-    // An empty WorkingDays cell is the entry emptied, not the default.
-    EXPECT_EQ(r.rows[4], Concat({"also ok", "2500", ""}, kNoResults));
-    // A short row is padded; its missing WorkingDays cell is an empty entry.
-    EXPECT_EQ(r.rows[5], Concat({"short", "100", ""}, kNoResults));
+    // A blank WorkingDays cell is the window's 21.75, as a missing column is.
+    EXPECT_EQ(r.rows[4], Concat({"also ok", "2500", ""},
+                                {"0.00", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00", "2500.00",
+                                 "200.00", "125.00", "0", "2175.00"}));
+    // A short row is padded; its missing WorkingDays cell is blank too.
+    EXPECT_EQ(r.rows[5][3 + 11], "87.00");
+    // One punctuation style: the full-width colon after every place.
     EXPECT_EQ(r.messages,
-              "lanchou-batch: team.csv:1：第 1 列“name”不是任何薪资项目；原样保留\n"
-              "lanchou-batch: team.csv:3: “实际工作天数”读作 0，无法算出时薪。请在“实际工作天数”"
+              "lanchou-batch: team.csv:1：以下列不是任何薪资项目，原样保留：A“name”\n"
+              "lanchou-batch: team.csv:3：“实际工作天数”读作 0，无法算出时薪。请在“实际工作天数”"
               "中填写不为 0 的天数。\n"
-              "lanchou-batch: team.csv:4: “基本薪资”中的数字超出了可以计算的范围，请改正“基本薪资”"
-              "。\n"
-              "lanchou-batch: team.csv:6: “实际工作天数”读作 0，无法算出时薪。请在“实际工作天数”"
-              "中填写不为 0 的天数。\n"
-              "lanchou-batch: team.csv:7: “实际工作天数”读作 0，无法算出时薪。请在“实际工作天数”"
-              "中填写不为 0 的天数。\n");
+              "lanchou-batch: team.csv:4：“基本薪资”中的数字超出了可以计算的范围，请改正“基本薪资”"
+              "。\n");
 }
 
-TEST(BatchJob, CellsReadInPartAreWarnedOnceEachAndStrictRefusesTheirRows) {
-    const std::string csv =
-        "BasicSalary,Bonus,WorkingDays\n"
-        "\"3,000\",￥500,21.75\n"
-        "5000,,22\n";
-    JobRun lenient = RunJob(csv);
-    EXPECT_TRUE(lenient.allComputed);
-    // Computed exactly as the window would: 3 and 0.
-    EXPECT_EQ(lenient.rows[1][3 + 7], "3.00");  // GrossPayable
-    EXPECT_EQ(lenient.messages,
-              "lanchou-batch: team.csv:2: column 1 (BasicSalary): “3,000” read as 3 (a comma "
-              "ends the number)\n"
-              "lanchou-batch: team.csv:2: column 2 (Bonus): “￥500” read as 0 (a currency sign "
-              "ends the number)\n");
+// The result columns of every row after the header.
+Rows ResultsOf(const Rows& rows, std::size_t width) {
+    Rows out;
+    for (std::size_t i = 1; i < rows.size(); ++i)
+        out.emplace_back(rows[i].begin() + std::ptrdiff_t(width), rows[i].end());
+    return out;
+}
 
+TEST(BatchJob, AmountsAsSpreadsheetsPrintThemReadInFullOtherPartialReadingsFailTheRun) {
+    const std::string printed =
+        "姓名,BasicSalary,Bonus,WorkingDays\n"
+        "张三,\"5,000.00\",￥500,21.75\n"
+        "李四,\"1,234,567.5\",500元,22\n"
+        "王五,５０００,\"RMB -1,000\",\n"
+        "赵六,\"¥ 12,345.60 元\",\"-￥2,000\",22\n";
+    // The same employees typed plainly.
+    const std::string plain =
+        "姓名,BasicSalary,Bonus,WorkingDays\n"
+        "张三,5000.00,500,21.75\n"
+        "李四,1234567.5,500,22\n"
+        "王五,5000,-1000,21.75\n"
+        "赵六,12345.60,-2000,22\n";
+    JobRun read = RunJob(printed);
+    EXPECT_TRUE(read.allComputed) << read.messages;
+    EXPECT_EQ(ResultsOf(read.rows, 4), ResultsOf(RunJob(plain).rows, 4));
+    // One note per column, at its first such cell.
+    EXPECT_EQ(read.messages,
+              "lanchou-batch: team.csv:1: columns carried through unchanged, naming no payroll "
+              "entry: A “姓名”\n"
+              "lanchou-batch: team.csv:2: B2 “5,000.00” (BasicSalary) is read as the amount it "
+              "shows; so is every amount printed this way in column B\n"
+              "lanchou-batch: team.csv:2: C2 “￥500” (Bonus) is read as the amount it shows; so "
+              "is every amount printed this way in column C\n");
+
+    // Anything else the window reads in part: the warning stays and the run
+    // fails, so that no script takes the figures for right.
+    for (const char* cell : {"\"5,00\"", "5千", "1.2.3", "\"$5,000\"", "\"5,000.00.1\"", "五千"}) {
+        JobRun partial = RunJob(std::string("BasicSalary,Bonus\n") + cell + ",1\n");
+        EXPECT_FALSE(partial.allComputed) << cell;
+        EXPECT_NE(partial.messages.find("team.csv:2: A2 "), std::string::npos) << partial.messages;
+        EXPECT_NE(partial.messages.find(") read as "), std::string::npos) << partial.messages;
+    }
+
+    // The window's reading, asked for: "5,000.00" is 5, warned, and the run succeeds.
+    JobOptions window;
+    window.windowReading = true;
+    JobRun asWindow = RunJob(printed, window);
+    EXPECT_TRUE(asWindow.allComputed);
+    EXPECT_EQ(asWindow.rows[1][4 + 7], "5.00");  // GrossPayable: 5 + 0
+    EXPECT_NE(asWindow.messages.find("team.csv:2: B2 “5,000.00” (BasicSalary) read as 5 (a "
+                                     "comma ends the number)\n"),
+              std::string::npos)
+        << asWindow.messages;
+
+    // --strict refuses the partial readings and nothing read in full.
     JobOptions strict;
     strict.strict = true;
-    JobRun refused = RunJob(csv, strict);
+    JobRun refused = RunJob(printed + "钱七,5千,,22\n", strict);
     EXPECT_FALSE(refused.allComputed);
-    EXPECT_EQ(refused.rows[1], Concat({"3,000", "￥500", "21.75"}, kNoResults));
-    EXPECT_EQ(refused.rows[2][3 + 11], "4265.00");  // NetPay of the row that reads in full
-    EXPECT_NE(refused.messages.find("team.csv:2: the row is not computed (--strict)"),
+    EXPECT_EQ(refused.rows[1][4 + 11], read.rows[1][4 + 11]);
+    EXPECT_EQ(refused.rows[5], Concat({"钱七", "5千", "", "22"}, kNoResults));
+    EXPECT_NE(refused.messages.find("team.csv:6: the row is not computed (--strict)"),
               std::string::npos)
         << refused.messages;
 }
@@ -182,11 +219,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(UnusableCase{"empty", "", "team.csv:1: no header row (the input is empty)"},
                       UnusableCase{"only_blank_lines", "\r\n\r\n",
                                    "team.csv:1: no header row (the input is empty)"},
-                      UnusableCase{"name_and_caption_for_one_entry",
-                                   "BasicSalary,x,基本薪资\n1,2,3\n",
-                                   "team.csv:1: columns 1 and 3 both hold BasicSalary (基本薪资)"},
+                      UnusableCase{
+                          "name_and_caption_for_one_entry", "BasicSalary,x,基本薪资\n1,2,3\n",
+                          "team.csv:1: columns A1 and C1 both hold BasicSalary (基本薪资)"},
                       UnusableCase{"same_name_twice_after_a_blank_line", "\nBonus,bonus\n",
-                                   "team.csv:2: columns 1 and 2 both hold Bonus (奖金)"},
+                                   "team.csv:2: columns A2 and B2 both hold Bonus (奖金)"},
                       UnusableCase{"unclosed_quote", "BasicSalary,b\n1,\"2\n",
                                    "team.csv:2: a quoted field is never closed"}));
 

@@ -148,8 +148,8 @@ TEST_F(BatchTool, StandardInputToStandardOutput) {
     Result r = run({"--headers", "names"}, "姓名,基本薪资,病假天数\n李四,2500,2\n");
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err,
-              "lanchou-batch: standard input:1: column 1 “姓名” names no payroll entry; it is "
-              "carried through unchanged\n"
+              "lanchou-batch: standard input:1: columns carried through unchanged, naming no "
+              "payroll entry: A “姓名”\n"
               "lanchou-batch: standard input: 1 rows computed, 0 refused, 0 warnings\n");
     // UTF-8 with a byte-order mark, so that spreadsheet programs read it right.
     EXPECT_EQ(r.out, "\xEF\xBB\xBF姓名,基本薪资,病假天数," + kResults +
