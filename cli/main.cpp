@@ -26,7 +26,7 @@ int Run(const BatchConfig& config) {
     if (!config.quiet) {
         const BatchJob& job = pipeline.job();
         std::fprintf(stderr, "lanchou-batch: %s\n",
-                     Format(Tr("%s: %ld rows computed, %ld refused, %ld warnings"),
+                     Format(Tr("%s: %ld employees computed, %ld refused, %ld warnings"),
                             pipeline.inputName().c_str(), job.rowsComputed(),
                             job.rowsRefused(), job.warnings())
                          .c_str());

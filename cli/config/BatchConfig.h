@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "cli/compute/BatchJob.h"
 #include "cli/input/CsvReader.h"
@@ -20,6 +21,13 @@ struct BatchConfig {
     std::optional<HeaderStyle> headers;
     bool strict = false;
     bool quiet = false;
+    // How the table is read: the window's rule for every cell (--read window),
+    // the header's row (--header-row), the sheet (--sheet), and the user's own
+    // header wordings (--column "TEXT=FIELD", checked when given).
+    bool windowReading = false;
+    long headerRow = 0;
+    std::string sheet;
+    std::vector<std::string> columns;
 };
 
 }  // namespace lanchou::cli

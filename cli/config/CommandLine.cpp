@@ -2,14 +2,28 @@
 
 #include <getopt.h>
 
+#include <cstdlib>
 #include <string_view>
 
+#include "cli/diag/BatchError.h"
 #include "cli/diag/Messages.h"
+#include "cli/layout/HeaderWording.h"
 
 namespace lanchou::cli {
 namespace {
 
-enum LongOnly { kEncoding = 256, kDelimiter, kHeaders, kStrict, kQuiet, kVersion };
+enum LongOnly {
+    kEncoding = 256,
+    kDelimiter,
+    kHeaders,
+    kStrict,
+    kQuiet,
+    kVersion,
+    kRead,
+    kHeaderRow,
+    kSheet,
+    kColumn,
+};
 
 const option kOptions[] = {
     {"output", required_argument, nullptr, 'o'},
@@ -20,6 +34,10 @@ const option kOptions[] = {
     {"headers", required_argument, nullptr, kHeaders},
     {"strict", no_argument, nullptr, kStrict},
     {"quiet", no_argument, nullptr, kQuiet},
+    {"read", required_argument, nullptr, kRead},
+    {"header-row", required_argument, nullptr, kHeaderRow},
+    {"sheet", required_argument, nullptr, kSheet},
+    {"column", required_argument, nullptr, kColumn},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -38,18 +56,28 @@ const char* HelpText() {
         "Works out one month's pay for every row of a table of employees, exactly as\n"
         "the 岚筹 payroll window would show it.\n"
         "\n"
-        "INPUT is a CSV file or a workbook (.xlsx, .xls: its first sheet); INPUT and\n"
-        "OUTPUT default to standard input and output (\"-\" names them too).\n"
-        "The first row names the columns: an entry by its field name (BasicSalary ...\n"
+        "INPUT is a CSV file or a workbook (.xlsx, .xls: the first sheet whose header\n"
+        "names an entry); INPUT and OUTPUT default to standard input and output (\"-\"\n"
+        "names them too).\n"
+        "The header is the row among the first 20 that names the most entries, with\n"
+        "the caption rows right above it where captions are merged over two rows or\n"
+        "more; the rows above the header (a title, a date, a unit) are left out of the\n"
+        "output. A column names an entry by its field name (BasicSalary ...\n"
         "WorkingDays, any case) or its caption (基本薪资 ... 实际工作天数), with or\n"
-        "without a unit in brackets such as （元）. Other columns are carried through.\n"
-        "A missing entry is empty; a missing WorkingDays is 21.75. Each row is written\n"
-        "back followed by the 12 result columns, headed like the input (captions or\n"
-        "field names).\n"
+        "without a unit in brackets such as （元）, blanks and line breaks inside it\n"
+        "left aside; common wordings such as 基本工资, 住房补贴 or 计薪天数 are known\n"
+        "too. Other columns are carried through. A missing or blank entry is empty; a\n"
+        "missing or blank WorkingDays is 21.75. Each row is written back followed by\n"
+        "the 12 result columns, headed like the input (captions or field names); a\n"
+        "result column already in the table (an earlier run's) gets the new results in\n"
+        "its place. Rows of totals (合计, 总计, 小计, or sums of the rows above) and rows\n"
+        "without any figure are carried without results.\n"
         "\n"
-        "A cell the window reads only in part (\"3,000\" reads as 3, \"￥5000\" as 0)\n"
-        "is computed as the window would, with a warning naming line, column, text\n"
-        "and the value read.\n"
+        "Amounts as spreadsheets print them (\"5,000.00\", \"￥5,000\", \"5000元\",\n"
+        "full-width digits) are read as the amount they show. A cell read only in part\n"
+        "by the window's rule (\"5千\" reads as 5) is computed as the window would, with a\n"
+        "warning naming its cell, text and the value read, and the run ends with\n"
+        "status 1.\n"
         "\n"
         "  -o, --output FILE    write here (replaced only once complete); the name's\n"
         "                       ending picks the kind: .csv or .txt CSV, .xls an Excel\n"
@@ -64,13 +92,22 @@ const char* HelpText() {
         "                       header line)\n"
         "  --headers STYLE      result headings: names or captions (default: as the\n"
         "                       input's)\n"
+        "  --header-row N       the header is row N (its last row, when it spans more)\n"
+        "  --sheet NAME|NUMBER  read this sheet of a workbook (numbers count from 1)\n"
+        "  --column TEXT=FIELD  a column headed TEXT holds the entry FIELD (a field\n"
+        "                       name or caption); may be given more than once\n"
+        "  --read window        read every cell by the window's rule, \"5,000.00\" as 5;\n"
+        "                       such cells are warned about, and the run still ends\n"
+        "                       with status 0\n"
         "  --strict             refuse rows with a cell the window reads only in part\n"
-        "  --quiet              no progress line and no summary\n"
+        "  --quiet              errors and warnings only: no notes, progress line or\n"
+        "                       summary\n"
         "  --version            show the version\n"
         "  -h, --help           show this text\n"
         "\n"
-        "Exit status: 0 all rows computed; 1 some rows could not be (see messages);\n"
-        "2 the input or output could not be used, nothing written to OUTPUT.\n");
+        "Exit status: 0 every employee computed from cells read in full; 1 some rows\n"
+        "could not be computed, or a cell was read only in part (see messages); 2 the\n"
+        "input or output could not be used, nothing written to OUTPUT.\n");
 }
 
 CommandLine ParseCommandLine(int argc, char** argv) {
@@ -88,9 +125,9 @@ CommandLine ParseCommandLine(int argc, char** argv) {
         // The option as the user typed it, for messages: the last argument
         // taken, or the one before when that was the option's value.
         const int last = optind - 1 < argc ? optind - 1 : argc - 1;
-        const char* typed =
-            last > 0 && optarg == argv[last] && argv[last - 1][0] == '-' ? argv[last - 1]
-                                                                          : argv[last];
+        const char* typed = last > 0 && optarg == argv[last] && argv[last - 1][0] == '-'
+                                ? argv[last - 1]
+                                : argv[last];
         switch (c) {
             case 'h':
                 line.action = CommandLine::Action::Help;
@@ -138,6 +175,31 @@ CommandLine ParseCommandLine(int argc, char** argv) {
             case kQuiet:
                 config.quiet = true;
                 break;
+            case kRead:
+                if (std::string_view(optarg) != "window" && std::string_view(optarg) != "amounts")
+                    return Refused(Tr("--read takes window or amounts"));
+                config.windowReading = std::string_view(optarg) == "window";
+                break;
+            case kHeaderRow: {
+                char* end = nullptr;
+                const long row = std::strtol(optarg, &end, 10);
+                if (!*optarg || *end || row < 1 || row > 1048576)
+                    return Refused(Tr("--header-row takes a row number, 1 or more"));
+                config.headerRow = row;
+                break;
+            }
+            case kSheet:
+                if (!*optarg) return Refused(Tr("--sheet takes a sheet's name or number"));
+                config.sheet = optarg;
+                break;
+            case kColumn:
+                try {
+                    HeaderWording().addMapping(optarg);
+                } catch (const BatchError& e) {
+                    return Refused(e.what());
+                }
+                config.columns.emplace_back(optarg);
+                break;
             case ':':
                 // A value is missing at the end of the line.
                 if (optopt == 'o' || std::string_view(typed).rfind("--o", 0) == 0)
@@ -145,6 +207,11 @@ CommandLine ParseCommandLine(int argc, char** argv) {
                 if (optopt == kEncoding) return Refused(Tr("--encoding needs a name, e.g. gbk"));
                 if (optopt == kDelimiter) return Refused(Tr("--delimiter takes , ; or tab"));
                 if (optopt == kHeaders) return Refused(Tr("--headers takes names or captions"));
+                if (optopt == kRead) return Refused(Tr("--read takes window or amounts"));
+                if (optopt == kHeaderRow)
+                    return Refused(Tr("--header-row takes a row number, 1 or more"));
+                if (optopt == kSheet) return Refused(Tr("--sheet takes a sheet's name or number"));
+                if (optopt == kColumn) return Refused(Tr("--column takes \"TEXT=FIELD\""));
                 return Refused(Format(Tr("unknown option %s"), typed));
             default:
                 return Refused(Format(Tr("unknown option %s"), typed));

@@ -50,6 +50,12 @@ Pipeline::Pipeline(const BatchConfig& config, std::FILE* diagnostics)
     jobOptions.strict = config.strict;
     jobOptions.headers = config.headers;
     jobOptions.progress = progress_.get();
+    jobOptions.windowReading = config.windowReading;
+    jobOptions.headerRow = config.headerRow;
+    jobOptions.quiet = config.quiet;
+    jobOptions.workbook = !file_;
+    for (const std::string& column : config.columns) wording_.addMapping(column);
+    jobOptions.wording = &wording_;
     job_ = std::make_unique<BatchJob>(inputName_, diagnostics_, jobOptions);
 }
 

@@ -49,6 +49,7 @@ private:
     std::unique_ptr<RecodingSink> encoder_;
     std::unique_ptr<RowWriter> writer_;
     std::unique_ptr<ProgressLine> progress_;
+    HeaderWording wording_;
     std::unique_ptr<BatchJob> job_;
 };
 

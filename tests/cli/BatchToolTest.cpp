@@ -150,7 +150,7 @@ TEST_F(BatchTool, StandardInputToStandardOutput) {
     EXPECT_EQ(r.err,
               "lanchou-batch: standard input:1: columns carried through unchanged, naming no "
               "payroll entry: A “姓名”\n"
-              "lanchou-batch: standard input: 1 rows computed, 0 refused, 0 warnings\n");
+              "lanchou-batch: standard input: 1 employees computed, 0 refused, 0 warnings\n");
     // UTF-8 with a byte-order mark, so that spreadsheet programs read it right.
     EXPECT_EQ(r.out, "\xEF\xBB\xBF姓名,基本薪资,病假天数," + kResults +
                          "\r\n李四,2500,2,0.00,0.00,0.00,0.00,0.00,68.97,0.00,2431.03,200.00,"
@@ -197,7 +197,7 @@ TEST_F(BatchTool, BadRowsStillWriteTheFileAndExitWithOne) {
     Result r =
         run({(dir_ / "in.csv").string(), "-o", (dir_ / "out.csv").string()}, "", "zh_CN.UTF-8");
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("in.csv:3: “基本薪资”"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("in.csv:3：“基本薪资”"), std::string::npos) << r.err;
     std::string out = Slurp(dir_ / "out.csv");
     EXPECT_NE(out.find("\r\nb,&H123456789,,,,,,,,,,,,\r\nc,1000,"), std::string::npos) << out;
     EXPECT_TRUE(others({"in.csv", "out.csv"}).empty());

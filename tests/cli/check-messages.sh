@@ -10,7 +10,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 po="$src/cli/po/zh.po"
 (cd "$src" && xgettext --from-code=UTF-8 -k -kTr -kLANCHOU_N_ --language=C++ \
-    -o "$work/all.pot" cli/*.cpp cli/*.h)
+    -o "$work/all.pot" cli/*.cpp cli/*/*.cpp cli/*/*.h)
 status=0
 msgcmp "$po" "$work/all.pot" || { echo "messages without a Chinese entry (above)"; status=1; }
 msgcmp --use-untranslated "$work/all.pot" "$po" >/dev/null 2>&1 ||

@@ -28,5 +28,5 @@ quiet=$(script -qfec "$slow | '$tool' --quiet -o '$work/b.csv'" /dev/null | tr '
 
 eval "$slow" | "$tool" -o "$work/c.csv" 2>"$work/err"
 ! grep -q "rows/s" "$work/err" || { echo "progress on a file:"; cat "$work/err"; exit 1; }
-grep -q "20000 rows computed" "$work/err" || { cat "$work/err"; exit 1; }
+grep -q "20000 employees computed" "$work/err" || { cat "$work/err"; exit 1; }
 echo ok
