@@ -66,24 +66,24 @@ public:
         return wording_.entryNamed(caption, byCaption);
     }
 
-    // A row that may stand above the header's last row as part of it: no
-    // figures, and either naming an entry or holding two captions or more.
+    // A row without figures: a row that may be part of a header.
     bool captionRow(std::size_t i) const {
         const HeldRecord& r = rows_[i];
-        int captions = 0;
-        bool names = false;
         for (std::size_t c = 0; c < r.cells.size(); ++c) {
             if (IsFigure(r, c)) return false;
-            if (IsBlank(r.cells[c])) continue;
-            ++captions;
-            names = names || entryOf(r.cells[c]) >= 0;
         }
-        return names || captions >= 2;
+        return true;
     }
 
+    // The header's first row: the rows above its last belong to it while
+    // each names more entries (a caption merged down from above, a group
+    // caption joined to the one below); a title or a date names none.
     std::size_t top(std::size_t bottom) const {
         std::size_t t = bottom;
-        while (t > 0 && bottom - t + 1 < kMostHeaderRows && captionRow(t - 1)) --t;
+        while (t > 0 && bottom - t + 1 < kMostHeaderRows && captionRow(t - 1) &&
+               named(t - 1, bottom) > named(t, bottom)) {
+            --t;
+        }
         return t;
     }
 
@@ -126,15 +126,17 @@ public:
         return w;
     }
 
-    int score(std::size_t bottom) const {
-        const std::size_t t = top(bottom);
-        std::set<int> named;
-        for (std::size_t c = 0; c < widthOf(t, bottom); ++c) {
-            const int e = name(t, bottom, c).entry;
-            if (e >= 0) named.insert(e);
+    // Entries the rows top..bottom name together.
+    int named(std::size_t top, std::size_t bottom) const {
+        std::set<int> entries;
+        for (std::size_t c = 0; c < widthOf(top, bottom); ++c) {
+            const int e = name(top, bottom, c).entry;
+            if (e >= 0) entries.insert(e);
         }
-        return int(named.size());
+        return int(entries.size());
     }
+
+    int score(std::size_t bottom) const { return named(top(bottom), bottom); }
 
 private:
     const std::deque<HeldRecord>& rows_;
