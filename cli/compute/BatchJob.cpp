@@ -213,13 +213,14 @@ bool BatchJob::run(RecordReader& source, RowWriter& writer) {
     std::string earlier;
     for (std::size_t r = 0; r < resultAt.size(); ++r) {
         const int col = layout_.resultColumnOf[r];
-        if (col >= 0) {
-            resultAt[r] = std::size_t(col);
+        resultAt[r] = col >= 0 ? std::size_t(col) : outWidth++;
+    }
+    for (std::size_t col = 0; col < width; ++col) {
+        for (const int at : layout_.resultColumnOf) {
+            if (at != int(col)) continue;
             if (!earlier.empty()) earlier += Tr(", ");
-            earlier += Format(Tr("%s \u201C%s\u201D"), ColumnLetters(std::size_t(col)).c_str(),
-                              layout_.captions[std::size_t(col)].c_str());
-        } else {
-            resultAt[r] = outWidth++;
+            earlier += Format(Tr("%s \u201C%s\u201D"), ColumnLetters(col).c_str(),
+                              layout_.captions[col].c_str());
         }
     }
     if (!earlier.empty() && !options_.quiet) {
@@ -246,13 +247,9 @@ bool BatchJob::run(RecordReader& source, RowWriter& writer) {
         const std::size_t kept = std::min(cells.size(), width);
         out.insert(out.end(), cells.begin(), cells.begin() + std::ptrdiff_t(kept));
         out.resize(outWidth);
-        for (std::size_t col = 0; col < kept; ++col) {
-            if (layout_.entryAt[col] < 0 && col < width) {
-                // an earlier run's result is replaced below, or emptied
-                for (std::size_t r = 0; r < resultAt.size(); ++r) {
-                    if (resultAt[r] == col) out[col] = {};
-                }
-            }
+        // An earlier run's result is replaced below, or emptied.
+        for (const std::size_t at : resultAt) {
+            if (at < width) out[at] = {};
         }
         bool extra = false;
         for (std::size_t c = width; c < cells.size(); ++c) extra = extra || !cells[c].empty();
