@@ -13,10 +13,10 @@ namespace lanchou::xls {
 // the compound file; both workbook writers end here.
 //
 // Globals: BOF, CODEPAGE (1200), WINDOW1, HIDEOBJ, DATEMODE, FONT x5, XF x18
-// (15 style XFs; cell XFs 15 General, 16 "0", 17 "0.00"), STYLE (Normal), BOUNDSHEET per sheet, SST
-// with CONTINUE, EXTSST, EOF. Each sheet: BOF, DEFAULTROWHEIGHT, WSBOOL, DIMENSIONS, its cell
-// records (SheetRecords), WINDOW2, EOF. Texts are shared strings, so a text of any allowed length
-// can continue across records.
+// (15 style XFs; cell XFs 15 General, 16 "0", 17 "0.00"), STYLE (Normal), BOUNDSHEET per sheet, SST with
+// CONTINUE, EXTSST, EOF. Each sheet: BOF, DEFAULTROWHEIGHT, WSBOOL,
+// DIMENSIONS, its cell records (SheetRecords), WINDOW2, EOF. Texts are shared
+// strings, so a text of any allowed length can continue across records.
 class WorkbookFile {
 public:
     static constexpr std::size_t kMaxSheetNameLength = 31;
