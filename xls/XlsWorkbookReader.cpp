@@ -393,6 +393,13 @@ const XlsWorkbookReader::Format* XlsWorkbookReader::formatOf(std::uint16_t xf) c
     return nullptr;
 }
 
+std::string_view XlsWorkbookReader::builtInFormat(std::uint16_t index) {
+    for (const BuiltIn& b : kBuiltIn) {
+        if (b.index == index) return b.code;
+    }
+    return {};
+}
+
 std::string_view XlsWorkbookReader::formatCode(const Cell& cell) const {
     const Format* f = formatOf(cell.xf);
     if (!f || f->code == "General" || f->code == "GENERAL") return {};

@@ -48,6 +48,10 @@ public:
     bool isDate(const Cell& cell) const;
     bool uses1904Dates() const { return date1904_; }
 
+    // Excel's built-in number format of that index ("0.00" for 2); empty
+    // for General and for indexes it has none for.
+    static std::string_view builtInFormat(std::uint16_t index);
+
     // The date or time a serial number stands for, as ISO text:
     // "2024-03-01", "2024-03-01 12:00:00", or "12:00:00" under one day.
     static std::string dateText(double serial, bool date1904);
