@@ -3,11 +3,11 @@
 #include <charconv>
 #include <string_view>
 
+#include "cli/compute/ReadingCheck.h"
 #include "cli/diag/BatchError.h"
 #include "cli/diag/CellReference.h"
 #include "cli/diag/MessageCatalogue.h"
 #include "cli/diag/Messages.h"
-#include "cli/compute/ReadingCheck.h"
 #include "payroll/PayrollCalculator.h"
 
 namespace lanchou::cli {

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "cli/layout/HeaderMatcher.h"
+#include "cli/compute/ResultTexts.h"
 #include "cli/diag/ProgressLine.h"
 #include "cli/input/RecordReader.h"
-#include "cli/compute/ResultTexts.h"
+#include "cli/layout/HeaderMatcher.h"
 #include "cli/output/RowWriter.h"
 #include "payroll/PayrollCalculator.h"
 
