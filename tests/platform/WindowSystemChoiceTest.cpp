@@ -4,6 +4,7 @@
 
 #include <map>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,9 @@ struct Case {
     std::vector<std::string> arguments;  // after the program name
     const char* expected;                // "" when Qt is left to decide
 };
+
+// Named by the case, not by its bytes, in test names and failures.
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 class Choice {
 public:
