@@ -194,20 +194,27 @@ bool BatchJob::run(RecordReader& source, RowWriter& writer) {
                                 rows.c_str(), sheet_.c_str()));
         }
     }
+    const HeaderStyle style = options_.headers.value_or(layout_.style());
+    const std::vector<std::string_view> captions(layout_.captions.begin(), layout_.captions.end());
+    if (options_.tax) options_.tax->header(captions, style, inputName_, layout_.headerBottom);
+    const std::size_t taxWidth = options_.tax ? options_.tax->width() : 0;
     if (!layout_.carried.empty() && !options_.quiet) {
         std::string list;
         for (std::size_t col : layout_.carried) {
+            if (options_.tax && options_.tax->usesColumn(col)) continue;
             if (!list.empty()) list += Tr(", ");
             list += Format(Tr("%s \u201C%s\u201D"), ColumnLetters(col).c_str(),
                            layout_.paths[col].c_str());
         }
-        report(layout_.headerBottom,
-               Format(Tr("columns carried through unchanged, naming no payroll entry: %s"),
-                      list.c_str()));
+        if (!list.empty()) {
+            report(layout_.headerBottom,
+                   Format(Tr("columns carried through unchanged, naming no payroll entry: %s"),
+                          list.c_str()));
+        }
     }
 
-    // Results go where an earlier run left them, the others after the table.
-    const HeaderStyle style = options_.headers.value_or(layout_.style());
+    // Results go where an earlier run left them, the others after the table,
+    // the tax's working after them.
     std::array<std::size_t, 12> resultAt{};
     std::size_t outWidth = width;
     std::string earlier;
@@ -237,6 +244,9 @@ bool BatchJob::run(RecordReader& source, RowWriter& writer) {
     for (std::size_t r = 0; r < resultAt.size(); ++r) {
         if (resultAt[r] >= width) out[resultAt[r]] = HeaderMatcher::resultHeading(r, style);
     }
+    if (options_.tax) {
+        out.insert(out.end(), options_.tax->headings().begin(), options_.tax->headings().end());
+    }
     writer.header(out);
 
     RowMapper mapper(layout_, options_.windowReading);
@@ -246,7 +256,7 @@ bool BatchJob::run(RecordReader& source, RowWriter& writer) {
         out.clear();
         const std::size_t kept = std::min(cells.size(), width);
         out.insert(out.end(), cells.begin(), cells.begin() + std::ptrdiff_t(kept));
-        out.resize(outWidth);
+        out.resize(outWidth + taxWidth);
         // An earlier run's result is replaced below, or emptied.
         for (const std::size_t at : resultAt) {
             if (at < width) out[at] = {};
@@ -270,11 +280,17 @@ bool BatchJob::run(RecordReader& source, RowWriter& writer) {
                 // reported
             } else if (auto error = payroll::CalculateInto(mapper.texts(), results_)) {
                 report(record.line, CalculationMessage(*error));
+            } else if (options_.tax && !options_.tax->row(record, results_)) {
+                // reported
             } else {
                 computed = true;
             }
             if (computed) {
                 for (std::size_t r = 0; r < resultAt.size(); ++r) out[resultAt[r]] = results_[r];
+                if (options_.tax) {
+                    std::copy(options_.tax->cells().begin(), options_.tax->cells().end(),
+                              out.begin() + std::ptrdiff_t(outWidth));
+                }
                 ++computed_;
             } else {
                 clean_ = false;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/compute/CurrentLawTax.h"
 #include "cli/compute/ResultTexts.h"
 #include "cli/diag/ProgressLine.h"
 #include "cli/input/RecordReader.h"
@@ -31,6 +32,7 @@ struct JobOptions {
     const HeaderWording* wording = nullptr;  // with the user's --column mappings
     bool workbook = false;                   // the input is a workbook, not CSV
     bool quiet = false;                      // notes left out, warnings and errors kept
+    CurrentLawTax* tax = nullptr;  // --tax 2019: the law since 2019 after the window's results
 };
 
 // One pass over a table of employees: HeaderLocator finds the header among
@@ -53,7 +55,7 @@ public:
     long rowsWritten() const { return rows_; }
     long rowsComputed() const { return computed_; }
     long rowsRefused() const { return refused_; }
-    long warnings() const { return warnings_; }
+    long warnings() const { return warnings_ + (options_.tax ? options_.tax->warnings() : 0); }
     const TableLayout& layout() const { return layout_; }
 
 private:

@@ -28,6 +28,11 @@ struct BatchConfig {
     long headerRow = 0;
     std::string sheet;
     std::vector<std::string> columns;
+    // Which income-tax rule: the window's of version 2.23, or the law in
+    // force since 2019 with earlier outputs carried on from.
+    enum class Tax { Window, Law2019 };
+    Tax tax = Tax::Window;
+    std::vector<std::string> previous;
 };
 
 }  // namespace lanchou::cli

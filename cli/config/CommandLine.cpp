@@ -19,6 +19,8 @@ enum LongOnly {
     kStrict,
     kQuiet,
     kVersion,
+    kTax,
+    kPrevious,
     kRead,
     kHeaderRow,
     kSheet,
@@ -38,6 +40,8 @@ const option kOptions[] = {
     {"header-row", required_argument, nullptr, kHeaderRow},
     {"sheet", required_argument, nullptr, kSheet},
     {"column", required_argument, nullptr, kColumn},
+    {"tax", required_argument, nullptr, kTax},
+    {"previous", required_argument, nullptr, kPrevious},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -200,6 +204,21 @@ CommandLine ParseCommandLine(int argc, char** argv) {
                 }
                 config.columns.emplace_back(optarg);
                 break;
+            case kTax: {
+                const std::string_view v = optarg;
+                if (v == "window") {
+                    config.tax = BatchConfig::Tax::Window;
+                } else if (v == "2019") {
+                    config.tax = BatchConfig::Tax::Law2019;
+                } else {
+                    return Refused(Tr("--tax takes window or 2019"));
+                }
+                break;
+            }
+            case kPrevious:
+                if (!*optarg) return Refused(Format(Tr("%s needs a file name"), typed));
+                config.previous.emplace_back(optarg);
+                break;
             case ':':
                 // A value is missing at the end of the line.
                 if (optopt == 'o' || std::string_view(typed).rfind("--o", 0) == 0)
@@ -212,6 +231,8 @@ CommandLine ParseCommandLine(int argc, char** argv) {
                     return Refused(Tr("--header-row takes a row number, 1 or more"));
                 if (optopt == kSheet) return Refused(Tr("--sheet takes a sheet's name or number"));
                 if (optopt == kColumn) return Refused(Tr("--column takes \"TEXT=FIELD\""));
+                if (optopt == kTax) return Refused(Tr("--tax takes window or 2019"));
+                if (optopt == kPrevious) return Refused(Format(Tr("%s needs a file name"), typed));
                 return Refused(Format(Tr("unknown option %s"), typed));
             default:
                 return Refused(Format(Tr("unknown option %s"), typed));
@@ -230,6 +251,8 @@ CommandLine ParseCommandLine(int argc, char** argv) {
                               config.output.c_str()));
     }
     config.outputKind = *kind;
+    if (!config.previous.empty() && config.tax != BatchConfig::Tax::Law2019)
+        return Refused(Tr("--previous carries on the figures of --tax 2019; give --tax 2019 too"));
     return line;
 }
 
