@@ -90,6 +90,12 @@ RowKind RowMapper::map(const CsvRecord& record) {
         const auto c = std::size_t(col);
         if (facts && c < record.facts.size()) {
             const CellKind k = record.facts[c].kind;
+            if (k == CellKind::Date) {
+                findings_.push_back({CellFinding::What::Date, c, int(e)});
+                refused_ = true;
+                figures = true;
+                continue;
+            }
             if (k == CellKind::NoResult || k == CellKind::Error) {
                 findings_.push_back({k == CellKind::NoResult ? CellFinding::What::NoResult
                                                              : CellFinding::What::ErrorResult,
@@ -121,7 +127,8 @@ RowKind RowMapper::map(const CsvRecord& record) {
         }
     }
     for (std::size_t col : record.dateColumns) {
-        if (col < layout_.width && layout_.entryAt[col] >= 0) {
+        if (col < layout_.width && layout_.entryAt[col] >= 0 &&
+            (col >= record.facts.size() || record.facts[col].kind != CellKind::Date)) {
             findings_.push_back({CellFinding::What::Date, col, layout_.entryAt[col]});
             refused_ = true;
         }

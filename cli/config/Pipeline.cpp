@@ -6,10 +6,12 @@
 #include <optional>
 
 #include "cli/config/PreviousRuns.h"
+#include "cli/diag/BatchError.h"
 #include "cli/diag/Messages.h"
 #include "cli/input/CsvReader.h"
 #include "cli/input/XlsReader.h"
 #include "cli/input/XlsxReader.h"
+#include "cli/layout/HeaderLocator.h"
 #include "cli/output/RowWriterFactory.h"
 #include "platform/FileDescriptor.h"
 #include "platform/FileStatus.h"
@@ -44,6 +46,7 @@ Pipeline::Pipeline(const BatchConfig& config, std::FILE* diagnostics)
       inputName_(config.input.empty() ? Tr("standard input") : config.input) {
     // The output is checked (and a temporary file made) before any reading.
     outFile_ = std::make_unique<OutputFile>(config.output, config.input);
+    for (const std::string& column : config.columns) wording_.addMapping(column);
     openInput(config);
     openOutput(config);
     if (!config.quiet && FileDescriptor::isTerminal(FileDescriptor::kStandardError))
@@ -56,7 +59,6 @@ Pipeline::Pipeline(const BatchConfig& config, std::FILE* diagnostics)
     jobOptions.headerRow = config.headerRow;
     jobOptions.quiet = config.quiet;
     jobOptions.workbook = !file_;
-    for (const std::string& column : config.columns) wording_.addMapping(column);
     jobOptions.wording = &wording_;
     if (config.tax == BatchConfig::Tax::Law2019) {
         years_ = std::make_unique<EmployeeYears>();
@@ -79,15 +81,11 @@ Pipeline::~Pipeline() = default;
 void Pipeline::openInput(const BatchConfig& config) {
     const InputKind kind = config.input.empty() ? InputKind::Csv : KindOfFile(config.input);
     if (kind == InputKind::Xlsx) {
-        auto xlsx = std::make_unique<XlsxReader>(config.input);
-        share_ = [r = xlsx.get()] { return r->progress(); };
-        reader_ = std::move(xlsx);
+        openWorkbook<XlsxReader>(config);
         return;
     }
     if (kind == InputKind::Xls) {
-        auto xls = std::make_unique<XlsReader>(config.input);
-        share_ = [r = xls.get()] { return r->progress(); };
-        reader_ = std::move(xls);
+        openWorkbook<XlsReader>(config);
         return;
     }
     file_ = config.input.empty() ? std::make_unique<FdSource>()
@@ -103,6 +101,61 @@ void Pipeline::openInput(const BatchConfig& config) {
     // The decoder has taken the mark away; a U+FEFF after it is text.
     reader_ = std::make_unique<CsvReader>(*decoder_, inputName_, config.delimiter,
                                           CsvReader::LeadingMark::Keep);
+}
+
+// The sheet --sheet names, by its name or its number from 1; else the first
+// whose first rows name a payroll entry. Its first rows, read to tell, are
+// handed on to the job through a BufferedRecords.
+template <class Reader>
+void Pipeline::openWorkbook(const BatchConfig& config) {
+    auto reader = std::make_unique<Reader>(config.input, 0);
+    const std::vector<std::string> names = reader->sheetNames();
+    std::string list;
+    for (const std::string& name : names) list += (list.empty() ? "" : Tr(", ")) + name;
+    std::size_t chosen = 0;
+    if (!config.sheet.empty()) {
+        chosen = names.size();
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            if (names[i] == config.sheet) chosen = i;
+        }
+        if (chosen == names.size() &&
+            config.sheet.find_first_not_of("0123456789") == std::string::npos &&
+            config.sheet.size() < 6) {
+            chosen = std::size_t(std::stoul(config.sheet)) - 1;
+        }
+        if (chosen >= names.size()) {
+            throw BatchError(Format(Tr("%s: the workbook has no sheet %s; its sheets are %s"),
+                                    inputName_.c_str(), config.sheet.c_str(), list.c_str()));
+        }
+        if (chosen != 0) reader = std::make_unique<Reader>(config.input, chosen);
+        probe_ = std::make_unique<BufferedRecords>(*reader);
+    } else {
+        for (std::size_t i = 0;; ++i) {
+            if (i > 0) reader = std::make_unique<Reader>(config.input, i);
+            probe_ = std::make_unique<BufferedRecords>(*reader);
+            if (HeaderLocator::namesAnEntry(probe_->fill(HeaderLocator::kRowsLookedAt),
+                                            &wording_)) {
+                chosen = i;
+                break;
+            }
+            if (i + 1 >= names.size()) {
+                if (names.size() == 1) break;  // the job says what the sheet lacks
+                throw BatchError(Format(Tr("%s: no sheet names a payroll entry in its first %zu "
+                                           "rows; the sheets are %s"),
+                                        inputName_.c_str(), HeaderLocator::kRowsLookedAt,
+                                        list.c_str()));
+            }
+        }
+        if (chosen > 0 && !config.quiet) {
+            std::fprintf(diagnostics_, "lanchou-batch: %s\n",
+                         Format(Tr("%s: sheet %zu, %s, is read; the sheets before it name no "
+                                   "payroll entry"),
+                                inputName_.c_str(), chosen + 1, names[chosen].c_str())
+                             .c_str());
+        }
+    }
+    share_ = [r = reader.get()] { return r->progress(); };
+    sheetReader_ = std::move(reader);
 }
 
 void Pipeline::openOutput(const BatchConfig& config) {
@@ -121,7 +174,8 @@ void Pipeline::openOutput(const BatchConfig& config) {
 }
 
 bool Pipeline::run() {
-    const bool allComputed = job_->run(*reader_, *writer_);
+    RecordReader& reader = probe_ ? static_cast<RecordReader&>(*probe_) : *reader_;
+    const bool allComputed = job_->run(reader, *writer_);
     writer_->finish();
     outFile_->commit();
     return allComputed;

@@ -13,6 +13,7 @@
 #include "cli/input/RecordReader.h"
 #include "cli/io/FdSource.h"
 #include "cli/io/OutputFile.h"
+#include "cli/layout/BufferedRecords.h"
 #include "cli/output/RowWriter.h"
 #include "cli/text/InputDecoder.h"
 #include "cli/text/RecodingSink.h"
@@ -42,13 +43,17 @@ public:
 private:
     void openInput(const BatchConfig& config);
     void openOutput(const BatchConfig& config);
+    template <class Reader>
+    void openWorkbook(const BatchConfig& config);
 
     std::FILE* diagnostics_;
     std::string inputName_;
     std::unique_ptr<OutputFile> outFile_;
     std::unique_ptr<FdSource> file_;
     std::unique_ptr<InputDecoder> decoder_;
-    std::unique_ptr<RecordReader> reader_;
+    std::unique_ptr<RecordReader> reader_;       // CSV
+    std::unique_ptr<RecordReader> sheetReader_;  // a workbook's sheet
+    std::unique_ptr<BufferedRecords> probe_;     // ... and its first rows, read ahead
     std::function<double()> share_;
     std::unique_ptr<RecodingSink> encoder_;
     std::unique_ptr<RowWriter> writer_;

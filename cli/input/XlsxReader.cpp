@@ -393,9 +393,10 @@ std::string_view XlsxReader::formatOf(long style) const {
 void XlsxReader::finishCell() {
     CellFacts facts{CellKind::Text, formula_, formatOf(style_)};
     std::string cell;
-    if (formula_ && !hasValue_) {
+    if (formula_ && (!hasValue_ || (value_.empty() && type_ != "str"))) {
         // A formula whose result the file does not hold (a program that
-        // does not calculate wrote it): never taken for a blank.
+        // does not calculate wrote it, openpyxl with an empty <v/>): never
+        // taken for a blank.
         facts.kind = CellKind::NoResult;
     } else if (value_.empty()) {
         return;  // a cell with a style and nothing in it

@@ -206,6 +206,17 @@ std::string EntryNames() {
 
 }  // namespace
 
+bool HeaderLocator::namesAnEntry(const std::deque<HeldRecord>& rows, const HeaderWording* wording) {
+    const HeaderWording plain;
+    const HeaderWording& w = wording ? *wording : plain;
+    for (std::size_t i = 0; i < rows.size() && i < kRowsLookedAt; ++i) {
+        for (const std::string& cell : rows[i].cells) {
+            if (!cell.empty() && w.entryNamed(cell) >= 0) return true;
+        }
+    }
+    return false;
+}
+
 TableLayout HeaderLocator::locate(const std::deque<HeldRecord>& rows, const LocatorOptions& o) {
     const Finder finder(rows, o);
     const std::size_t looked = std::min(rows.size(), kRowsLookedAt);

@@ -36,6 +36,9 @@ public:
     // standard pay (the message names the captions that come close and the
     // --column that would map them).
     static TableLayout locate(const std::deque<HeldRecord>& rows, const LocatorOptions& options);
+
+    // Whether any cell of the first rows names an entry: the sheet to read.
+    static bool namesAnEntry(const std::deque<HeldRecord>& rows, const HeaderWording* wording);
 };
 
 }  // namespace lanchou::cli

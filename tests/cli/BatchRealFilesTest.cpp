@@ -108,7 +108,8 @@ TEST_F(BatchRealFiles, ADateInAnEntryColumnRefusesItsRowWithTheCell) {
     save("xlsx");
     const ToolRun r = run("table.xlsx -o out.csv");
     EXPECT_EQ(r.status, 1) << r.err;
-    EXPECT_NE(r.err.find("table.xlsx:2: cell C2 holds a date (2024-03-01)"), std::string::npos)
+    EXPECT_NE(r.err.find("table.xlsx:2: cell table!C2 holds a date (2024-03-01)"),
+              std::string::npos)
         << r.err;
     // The date elsewhere is carried through as its date; the other row is computed.
     const std::string out = TempFolder::readAll(dir_.file("out.csv"));

@@ -84,6 +84,23 @@ protected:
 TempFolder* OfficeSheets::dir_ = nullptr;
 std::string OfficeSheets::soffice_;
 
+// Each employee of `plain` has the same results in `got`, found by name.
+void ExpectSameEmployees(const Rows& plain, const Rows& got, const std::string& file) {
+    for (std::size_t i = 1; i < plain.size(); ++i) {
+        const std::vector<std::string>& want = plain[i];
+        const std::vector<std::string> results(want.end() - 12, want.end());
+        bool found = false;
+        for (const auto& row : got) {
+            if (row.size() < 12 || std::find(row.begin(), row.end(), want[0]) == row.end())
+                continue;
+            found = true;
+            EXPECT_EQ(std::vector<std::string>(row.end() - 12, row.end()), results)
+                << file << " " << want[0];
+        }
+        EXPECT_TRUE(found) << file << " " << want[0];
+    }
+}
+
 TEST_F(OfficeSheets, EveryShapeGivesTheFiguresOfTheSameEmployeesTypedPlainly) {
     convertAll();
     for (const std::string shape : {"printed_amounts", "two_level_header", "wording", "totals_row",
@@ -107,19 +124,7 @@ TEST_F(OfficeSheets, EveryShapeGivesTheFiguresOfTheSameEmployeesTypedPlainly) {
                       std::string::npos)
                 << file << "\n"
                 << r.err;
-            for (std::size_t i = 1; i < plain.out.size(); ++i) {
-                const std::vector<std::string>& want = plain.out[i];
-                const std::vector<std::string> results(want.end() - 12, want.end());
-                bool found = false;
-                for (const auto& row : r.out) {
-                    if (row.size() < 12 || std::find(row.begin(), row.end(), want[0]) == row.end())
-                        continue;
-                    found = true;
-                    EXPECT_EQ(std::vector<std::string>(row.end() - 12, row.end()), results)
-                        << file << " " << want[0];
-                }
-                EXPECT_TRUE(found) << file << " " << want[0];
-            }
+            ExpectSameEmployees(plain.out, r.out, file);
             // No row without a name gets results: header, totals, notes.
             for (const auto& row : r.out) {
                 if (row.size() >= 12 && !row.back().empty() && row.back() != "实发薪资") {
@@ -128,6 +133,41 @@ TEST_F(OfficeSheets, EveryShapeGivesTheFiguresOfTheSameEmployeesTypedPlainly) {
             }
         }
     }
+
+    // Formulas on the second sheet, behind an instructions sheet: their
+    // stored results are the figures once a spreadsheet program has saved
+    // them; as openpyxl wrote them they hold none, and refuse their rows.
+    const ToolRun plain = run("formulas.plain.csv");
+    if (!soffice_.empty()) {
+        for (const char* file : {"lo-xlsx/formulas.xlsx", "lo-xls/formulas.xls"}) {
+            const ToolRun r = run(file);
+            EXPECT_EQ(r.status, 0) << file << "\n" << r.err;
+            EXPECT_NE(r.err.find("sheet 2, 工资表, is read; the sheets before it name no payroll "
+                                 "entry\n"),
+                      std::string::npos)
+                << file << "\n"
+                << r.err;
+            EXPECT_NE(r.err.find(":2: column K (合计金额) holds formulas; their results are "
+                                 "carried as they stand\n"),
+                      std::string::npos)
+                << file << "\n"
+                << r.err;
+            ExpectSameEmployees(plain.out, r.out, file);
+        }
+    }
+    const ToolRun unsaved = run("formulas.xlsx");
+    EXPECT_EQ(unsaved.status, 1) << unsaved.err;
+    EXPECT_NE(unsaved.err.find("formulas.xlsx:2: 工资表!B2 (基本薪资) is a formula whose result "
+                               "the file does not hold"),
+              std::string::npos)
+        << unsaved.err;
+    EXPECT_NE(unsaved.err.find(": 0 employees computed, 3 refused"), std::string::npos)
+        << unsaved.err;
+    // The sheet asked for, by number or by name.
+    EXPECT_EQ(run("formulas.xlsx", "--sheet 1").status, 2);
+    const ToolRun byName = run("formulas.xlsx", "--sheet 工资表");
+    EXPECT_EQ(byName.status, 1);
+    EXPECT_EQ(byName.err.find("is read; the sheets before"), std::string::npos) << byName.err;
 }
 
 TEST_F(OfficeSheets, TheirOwnOutputRunAgainGetsNoSecondResultColumns) {

@@ -96,6 +96,23 @@ def empty_caption(ws):
             ws.cell(row=2 + i, column=j + 1, value=v)
 
 
+def formulas_behind_instructions(wb):
+    """An instructions sheet first; on the pay sheet 基本薪资 and 奖金 are
+    formulas over helper columns, and a carried 合计金额 works itself out."""
+    wb.active.title = "填表说明"
+    wb.active["A1"] = "金额单位：元；请勿修改公式"
+    ws = wb.create_sheet("工资表")
+    header(ws, 1, CAPTIONS + ["半薪", "奖金基数", "奖金系数", "合计金额"])
+    for i, e in enumerate(EMPLOYEES):
+        r = 2 + i
+        row = list(e)
+        row[1] = f"=H{r}*2"
+        row[4] = f"=I{r}*J{r}"
+        row += [e[1] / 2, e[4] / 2, 2, f"=B{r}+E{r}"]
+        for j, v in enumerate(row):
+            ws.cell(row=r, column=j + 1, value=v)
+
+
 SHAPES = {
     "printed_amounts": printed_amounts,
     "two_level_header": two_level_header,
@@ -114,3 +131,7 @@ if __name__ == "__main__":
         shape(ws)
         wb.save(os.path.join(folder, name + ".xlsx"))
         plain_csv(os.path.join(folder, name + ".plain.csv"))
+    wb = Workbook()
+    formulas_behind_instructions(wb)
+    wb.save(os.path.join(folder, "formulas.xlsx"))
+    plain_csv(os.path.join(folder, "formulas.plain.csv"))
