@@ -38,7 +38,7 @@ measure() {
     sys=$(sed -n 's/.*System time (seconds): //p' "$log")
     rss=$(sed -n 's/.*Maximum resident set size (kbytes): //p' "$log")
     # The tool's own summary counts the rows it wrote.
-    out=$(sed -n 's/.*: \([0-9]*\) rows computed, \([0-9]*\) refused.*/\1 \2/p' "$log" |
+    out=$(sed -n 's/.*: \([0-9]*\) [a-z]* computed, \([0-9]*\) refused.*/\1 \2/p' "$log" |
         awk '{print $1 + $2}')
     python3 - "$n" "$wall" "$user" "$sys" "$rss" "$out" "$(stat -c %s "$csv")" "$kind" <<'PY'
 import sys

@@ -32,22 +32,32 @@ bool EndsWith(std::string_view s, std::string_view p) {
 RowMapper::RowMapper(const TableLayout& layout, bool windowReading)
     : layout_(layout), windowReading_(windowReading) {
     for (std::string& s : plain_) s.reserve(32);
+    for (std::size_t c = 0; c < layout.width; ++c) {
+        if (layout.entryAt[c] < 0) identity_.push_back(c);
+    }
 }
 
 // 合计, 总计 or 小计 in a cell that is no entry ("合    计", "本月合计：").
 bool RowMapper::totalsLabel(const CsvRecord& record) const {
-    for (std::size_t c = 0; c < record.cells.size(); ++c) {
-        const std::string_view cell = record.cells[c];
-        if (cell.empty() || cell.size() > 64 || (c < layout_.width && layout_.entryAt[c] >= 0))
-            continue;
+    const auto said = [](std::string_view cell) {
+        // All three words end in 计 (E8 AE A1): most cells are passed over here.
+        if (cell.size() < 6 || cell.size() > 64 || cell.find("\xE8\xAE\xA1") == cell.npos)
+            return false;
         std::string s = HeaderWording::squeezed(cell);
         for (std::string_view colon : {":", "："}) {
             if (EndsWith(s, colon)) s.resize(s.size() - colon.size());
         }
-        if (s.size() > 18) continue;  // six characters at most
+        if (s.size() > 18) return false;  // six characters at most
         for (std::string_view word : {"合计", "总计", "小计"}) {
             if (EndsWith(s, word)) return true;
         }
+        return false;
+    };
+    for (const std::size_t c : identity_) {
+        if (c < record.cells.size() && said(record.cells[c])) return true;
+    }
+    for (std::size_t c = layout_.width; c < record.cells.size(); ++c) {
+        if (said(record.cells[c])) return true;
     }
     return false;
 }

@@ -57,6 +57,7 @@ private:
 
     const TableLayout& layout_;
     bool windowReading_;
+    std::vector<std::size_t> identity_;  // the columns that are no entry
     std::array<std::string_view, 21> texts_{};
     std::array<std::string, 21> plain_;
     std::vector<CellFinding> findings_;
