@@ -1,9 +1,11 @@
 // The batch run end to end, in memory: CSV in (UTF-8, or GBK, through the
-// input decoder), the job, CSV out (GBK again through the encoder). The
-// output is read back with the reference reader and checked row by row
-// against the input: cells kept, header extended by the 12 result headings,
-// results all there or all empty and equal to the calculation's on the
-// entries the header names, the overall outcome matching.
+// input decoder), the job (the first row given as the header, every cell read
+// by the window's rule), CSV out (GBK again through the encoder). The output
+// is read back with the reference reader and checked row by row against the
+// input: cells kept, header extended by the 12 result headings, results all
+// there or all empty and equal to the calculation's on the entries the
+// header names (a blank working-day cell being 21.75), rows of totals and
+// rows without a figure carried without results, the outcome matching.
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -20,6 +22,7 @@
 #include "cli/input/CsvReader.h"
 #include "cli/io/ByteSink.h"
 #include "cli/layout/HeaderMatcher.h"
+#include "cli/layout/HeaderWording.h"
 #include "cli/output/CsvRowWriter.h"
 #include "cli/text/InputDecoder.h"
 #include "cli/text/RecodingSink.h"
@@ -36,6 +39,39 @@ public:
     void write(const char* data, std::size_t n) override { text.append(data, n); }
     std::string text;
 };
+
+// Blanks only: the empty entry.
+bool Blank(const std::string& s) { return cli::HeaderWording::squeezed(s).empty(); }
+
+// Begins with a number as the window reads it: blanks aside, a sign, then a
+// digit or a point and a digit; or &H / &O.
+bool BeginsWithNumber(const std::string& text) {
+    std::string s;
+    for (char c : text) {
+        if (c != ' ' && c != '\t' && c != '\n') s += c;
+    }
+    if (s.size() >= 2 && s[0] == '&')
+        return std::string_view("hHoO").find(s[1]) != std::string_view::npos;
+    std::size_t i = !s.empty() && (s[0] == '+' || s[0] == '-');
+    if (i < s.size() && s[i] == '.') ++i;
+    return i < s.size() && s[i] >= '0' && s[i] <= '9';
+}
+
+// 合计, 总计 or 小计, blanks inside and a colon after aside.
+bool TotalsWord(const std::string& cell) {
+    if (cell.empty() || cell.size() > 64) return false;
+    std::string s = cli::HeaderWording::squeezed(cell);
+    for (std::string_view colon : {":", "：", ":", "："}) {
+        if (s.size() >= colon.size() &&
+            s.compare(s.size() - colon.size(), colon.size(), colon) == 0)
+            s.resize(s.size() - colon.size());
+    }
+    if (s.size() > 18) return false;
+    for (std::string_view w : {"合计", "总计", "小计"}) {
+        if (s.size() >= w.size() && s.compare(s.size() - w.size(), w.size(), w) == 0) return true;
+    }
+    return false;
+}
 
 }  // namespace
 
@@ -63,7 +99,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         cli::InputDecoder decoded(raw, gbk ? "gbk" : "utf-8", "in.csv");
         cli::CsvReader reader(decoded, "in.csv", ',', cli::CsvReader::LeadingMark::Keep);
         cli::CsvRowWriter writer(*out, !gbk);  // UTF-8 goes out with a mark
-        cli::BatchJob job("in.csv", diagnostics);
+        cli::JobOptions options;
+        options.windowReading = true;
+        options.headerRow = in.rows.empty() ? 0 : in.lines[0];
+        cli::BatchJob job("in.csv", diagnostics, options);
         allComputed = job.run(reader, writer);
         writer.finish();
         written = job.rowsWritten();
@@ -71,6 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::string what = e.what();
         const bool explained = !decodable || in.unclosedQuoteLine != 0 || in.rows.empty() ||
                                what.find(" both hold ") != std::string::npos ||
+                               what.find("no column names the standard pay") != std::string::npos ||
                                what.find(" names a payroll entry") != std::string::npos;
         FUZZ_CHECK(explained, "unexpected refusal: %s", what.c_str());
         return 0;
@@ -94,13 +134,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     int byName = 0, byCaption = 0;
     for (std::size_t c = 0; c < width; ++c) {
         bool caption = false;
-        const int e = cli::HeaderMatcher::entryNamed(header[c], &caption);
+        const int e = cli::HeaderWording().entryNamed(header[c], &caption);
         if (e < 0) continue;
         FUZZ_CHECK(columnOf[std::size_t(e)] < 0, "two columns for one entry accepted");
         columnOf[std::size_t(e)] = int(c);
         ++(caption ? byCaption : byName);
     }
     FUZZ_CHECK(byName + byCaption > 0, "a header naming no entry accepted");
+    FUZZ_CHECK(columnOf[0] >= 0 || columnOf[1] >= 0 || columnOf[2] >= 0,
+               "a header naming no standard pay accepted");
+    // An earlier run's results are written in their place: not followed here.
+    for (const std::string& h : header) {
+        if (cli::HeaderWording::resultNamed(h) >= 0) return 0;
+    }
     const cli::HeaderStyle style =
         byName > byCaption ? cli::HeaderStyle::Names : cli::HeaderStyle::Captions;
     std::vector<std::string> wantHeader = header;
@@ -119,6 +165,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::size_t filled = 0;
         for (std::size_t k = 0; k < 12; ++k) filled += !got[width + k].empty();
         FUZZ_CHECK(filled == 0 || filled == 12, "row %zu has %zu of 12 results", r, filled);
+        bool totals = false, figures = false;
+        for (std::size_t c = 0; c < cells.size(); ++c) {
+            const bool entry =
+                std::find(columnOf.begin(), columnOf.end(), int(c)) != columnOf.end();
+            if (!entry) totals = totals || TotalsWord(cells[c]);
+            if (entry) figures = figures || (!Blank(cells[c]) && BeginsWithNumber(cells[c]));
+        }
+        if (totals || !figures) {
+            FUZZ_CHECK(filled == 0, "row %zu of totals or without figures was computed", r);
+            continue;
+        }
         everyRow = everyRow && filled == 12;
         bool extra = false;
         for (std::size_t c = width; c < cells.size(); ++c) extra = extra || !cells[c].empty();
@@ -131,6 +188,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 entries.*kInputFields[e].member =
                     std::size_t(col) < cells.size() ? cells[std::size_t(col)] : "";
         }
+        if (Blank(entries.WorkingDays)) entries.WorkingDays = "21.75";
         const PayrollOutcome want = CalculatePayroll(entries);
         FUZZ_CHECK(want.ok() == (filled == 12), "row %zu: computed %d, expected %d", r,
                    filled == 12, want.ok());

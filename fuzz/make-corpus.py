@@ -76,6 +76,18 @@ def batch_job():
     write("fuzz_batch_job", "mark_then_feff", "\x00\ufeff\ufeffname,BasicSalary\r\na,1000\r\n")
 
 
+def header_locator():
+    # First byte: bit 0 a workbook, bits 1-3 the row given as the header.
+    write("fuzz_header_locator", "title_and_two_rows",
+          "\x01某某公司2026年3月工资表\n2026年3月\t\t单位：元\n姓名\t基本薪资\t津贴\t\t奖金\n"
+          "\t\t应付房补\t考核岗位\n津贴\t\n张三\t#5000\t#500\t#500\t#1200\n合    计\t#5000\n")
+    write("fuzz_header_locator", "three_levels",
+          "\x01姓名\t基本工资\t其他应扣\t\n\t\t事假\t病假\n\t\t天数\t天数\n张三\t#1\t#2\t#3\n")
+    write("fuzz_header_locator", "given_row", "\x04BasicSalary\tBonus\n底薪\t奖金\t实发薪资\n1\t2\n")
+    write("fuzz_header_locator", "no_standard_pay", "\x00姓名\t岗位工资\t奖金\n张三\t1\t2\n")
+    write("fuzz_header_locator", "duplicate", "\x00基本工资\t基本薪资\n1\t2\n")
+
+
 def xls_writer():
     def op(kind, sheet=0, row=0, col=0, extra=b""):
         return bytes([kind, sheet]) + struct.pack("<H", row) + bytes([col]) + extra
@@ -126,6 +138,7 @@ def tax_law():
           bytes([0x40 | 1, 16]) + fen(10000) + fen(0) + fen(144001))
 
 
-for make in (amount, calculation, csv_reader, batch_job, xls_writer, converter, tax_law):
+for make in (amount, calculation, csv_reader, batch_job, header_locator, xls_writer, converter,
+             tax_law):
     make()
 sys.exit(0)

@@ -175,7 +175,7 @@ bool BatchJob::run(RecordReader& source, RowWriter& writer) {
     locate.where = inputName_;
     locate.sheet = sheet_;
     layout_ = HeaderLocator::locate(held, locate);
-    const bool rowsAbove = layout_.headerTop != held.front().line || held.front().line != 1;
+    const bool rowsAbove = layout_.headerTop != held.front().line;
     reader.drop(layout_.headerRecords);
     const std::size_t width = layout_.width;
     amountNoted_.assign(width, false);
