@@ -1,6 +1,9 @@
 #include "cli/layout/HeaderLocator.h"
 
 #include <algorithm>
+#include <bitset>
+#include <cstdint>
+#include <map>
 #include <set>
 #include <string_view>
 #include <vector>
@@ -57,14 +60,15 @@ struct Naming {
     std::string path;
 };
 
+// Looks at the first rows; what each cell names is worked out once, as the
+// search asks for it over and over.
 class Finder {
 public:
     Finder(const std::deque<HeldRecord>& rows, const LocatorOptions& o)
-        : rows_(rows), wording_(o.wording ? *o.wording : plain_) {}
-
-    int entryOf(std::string_view caption, bool* byCaption = nullptr) const {
-        return wording_.entryNamed(caption, byCaption);
-    }
+        : rows_(rows),
+          wording_(o.wording ? *o.wording : plain_),
+          cells_(rows.size()),
+          tops_(rows.size(), kUnknown) {}
 
     // A row without figures: a row that may be part of a header.
     bool captionRow(std::size_t i) const {
@@ -79,43 +83,55 @@ public:
     // each names more entries (a caption merged down from above, a group
     // caption joined to the one below); a title or a date names none.
     std::size_t top(std::size_t bottom) const {
+        if (tops_[bottom] != kUnknown) return tops_[bottom];
         std::size_t t = bottom;
         while (t > 0 && bottom - t + 1 < kMostHeaderRows && captionRow(t - 1) &&
                named(t - 1, bottom) > named(t, bottom)) {
             --t;
         }
-        return t;
+        return tops_[bottom] = t;
+    }
+
+    // The entry column c is named by in rows top..bottom, -1 for none; with
+    // the row and, for a joined caption, the row above it.
+    struct Found {
+        int entry = -1;
+        bool byCaption = false;
+        std::size_t row = 0, above = kUnknown;
+    };
+    Found find(std::size_t top, std::size_t bottom, std::size_t c) const {
+        for (std::size_t l = bottom + 1; l-- > top;) {
+            const CellName& here = cell(l, c);
+            if (here.blank) continue;
+            if (here.entry >= 0) return {here.entry, here.byCaption, l, kUnknown};
+            // 事假 over 天数 names 事假天数.
+            for (std::size_t p = l; p-- > top;) {
+                if (cell(p, c).blank) continue;
+                bool byCaption = false;
+                const int e = joined(p, l, c, &byCaption);
+                if (e >= 0) return {e, byCaption, l, p};
+                break;
+            }
+        }
+        return {};
     }
 
     Naming name(std::size_t top, std::size_t bottom, std::size_t c) const {
         Naming n;
         for (std::size_t l = top; l <= bottom; ++l) {
             const std::string_view s = Cell(rows_[l], c);
-            if (IsBlank(s)) continue;
+            if (cell(l, c).blank) continue;
             if (!n.path.empty()) n.path += kPathSeparator;
             n.path += s;
+            n.caption = s;  // the lowest, unless one names an entry
         }
-        for (std::size_t l = bottom + 1; l-- > top;) {
-            const std::string_view s = Cell(rows_[l], c);
-            if (IsBlank(s)) continue;
-            if (n.caption.empty()) n.caption = s;
-            n.entry = entryOf(s, &n.byCaption);
-            if (n.entry >= 0) {
-                n.caption = s;
-                return n;
-            }
-            // 事假 over 天数 names 事假天数.
-            for (std::size_t p = l; p-- > top;) {
-                const std::string_view above = Cell(rows_[p], c);
-                if (IsBlank(above)) continue;
-                const std::string joined = std::string(above) + std::string(s);
-                n.entry = entryOf(joined, &n.byCaption);
-                if (n.entry >= 0) {
-                    n.caption = joined;
-                    return n;
-                }
-                break;
-            }
+        const Found f = find(top, bottom, c);
+        if (f.entry >= 0) {
+            n.entry = f.entry;
+            n.byCaption = f.byCaption;
+            n.caption = f.above == kUnknown ? std::string(Cell(rows_[f.row], c))
+                                            : std::string(Cell(rows_[f.above], c)) +
+                                                  std::string(Cell(rows_[f.row], c));
         }
         return n;
     }
@@ -128,20 +144,58 @@ public:
 
     // Entries the rows top..bottom name together.
     int named(std::size_t top, std::size_t bottom) const {
-        std::set<int> entries;
-        for (std::size_t c = 0; c < widthOf(top, bottom); ++c) {
-            const int e = name(top, bottom, c).entry;
-            if (e >= 0) entries.insert(e);
+        std::bitset<32> entries;
+        const std::size_t width = widthOf(top, bottom);
+        for (std::size_t c = 0; c < width; ++c) {
+            const int e = find(top, bottom, c).entry;
+            if (e >= 0) entries.set(std::size_t(e));
         }
-        return int(entries.size());
+        return int(entries.count());
     }
 
     int score(std::size_t bottom) const { return named(top(bottom), bottom); }
 
 private:
+    static constexpr std::size_t kUnknown = std::size_t(-1);
+    struct CellName {
+        bool known = false;
+        bool blank = true;
+        bool byCaption = false;
+        int entry = -1;
+    };
+
+    const CellName& cell(std::size_t l, std::size_t c) const {
+        std::vector<CellName>& row = cells_[l];
+        if (row.size() <= c) row.resize(std::max(c + 1, rows_[l].cells.size()));
+        CellName& n = row[c];
+        if (!n.known) {
+            n.known = true;
+            const std::string_view s = Cell(rows_[l], c);
+            n.blank = IsBlank(s);
+            if (!n.blank) n.entry = wording_.entryNamed(s, &n.byCaption);
+        }
+        return n;
+    }
+
+    int joined(std::size_t above, std::size_t l, std::size_t c, bool* byCaption) const {
+        const std::uint64_t key = (std::uint64_t(above) << 48) | (std::uint64_t(l) << 32) | c;
+        if (const auto it = joined_.find(key); it != joined_.end()) {
+            *byCaption = it->second.second;
+            return it->second.first;
+        }
+        const std::string text =
+            std::string(Cell(rows_[above], c)) + std::string(Cell(rows_[l], c));
+        const int e = wording_.entryNamed(text, byCaption);
+        joined_.emplace(key, std::make_pair(e, *byCaption));
+        return e;
+    }
+
     const std::deque<HeldRecord>& rows_;
     HeaderWording plain_;
     const HeaderWording& wording_;
+    mutable std::vector<std::vector<CellName>> cells_;
+    mutable std::vector<std::size_t> tops_;
+    mutable std::map<std::uint64_t, std::pair<int, bool>> joined_;
 };
 
 // Code points of a UTF-8 text, as strings.
