@@ -20,8 +20,8 @@
 
 #include "BatchTestSupport.h"
 #include "Version.h"
-#include "cli/io/AtomicFile.h"
 #include "cli/input/CsvReader.h"
+#include "cli/io/AtomicFile.h"
 
 extern char** environ;
 
