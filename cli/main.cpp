@@ -167,7 +167,7 @@ int Run(const Options& options) {
     jobOptions.progress = progress.get();
     BatchJob job(inputName, stderr, jobOptions);
     const bool allComputed = job.run(*reader, *writer);
-    writer->finish();
+    writer->end(RunSummary{job.rowsComputed(), job.rowsRefused(), job.warnings()});
     outFile.commit();
     if (!options.quiet) {
         std::fprintf(

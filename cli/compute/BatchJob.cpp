@@ -3,6 +3,7 @@
 #include <charconv>
 #include <string_view>
 
+#include "cli/compute/OutputTable.h"
 #include "cli/compute/ReadingCheck.h"
 #include "cli/diag/BatchError.h"
 #include "cli/diag/CellReference.h"
@@ -140,7 +141,7 @@ bool BatchJob::run(RecordReader& reader, RowWriter& writer) {
     for (std::size_t r = 0; r < payroll::kResultFields.size(); ++r) {
         out.push_back(HeaderMatcher::resultHeading(r, style));
     }
-    writer.header(out);
+    writer.begin(OutputTable::describe(out, match_, width_, reader.sheetName()));
 
     bool allComputed = true;
     std::array<std::string_view, 21> texts;
@@ -183,7 +184,8 @@ bool BatchJob::run(RecordReader& reader, RowWriter& writer) {
             allComputed = false;
             out.resize(width_ + payroll::kResultFields.size());
         }
-        writer.row(out);
+        OutputTable::cells(record, out, width_, typed_);
+        writer.write(typed_, RowKind::Employee);
         ++rows_;
         if (options_.progress) options_.progress->rows(rows_);
     }

@@ -44,7 +44,9 @@ std::unique_ptr<RowWriter> CreateRowWriter(std::string_view outputPath, ByteSink
         case OutputKind::Xls:
             return std::make_unique<XlsRowWriter>(sink);
         case OutputKind::Xlsx:
-            return std::make_unique<XlsxRowWriter>(sink);
+            return std::make_unique<XlsxRowWriter>(sink, options.tableOnly
+                                                             ? XlsxRowWriter::Sheets::TableOnly
+                                                             : XlsxRowWriter::Sheets::HandOut);
         case OutputKind::Csv:
             break;
     }
