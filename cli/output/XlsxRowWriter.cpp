@@ -205,6 +205,9 @@ void XlsxRowWriter::startSheets() {
             width[c] = std::max(width[c], w);
         }
     }
+    // An amount column also holds its total: room for 999,999,999.99 in bold.
+    for (std::size_t c = 0; c < description_.columns.size(); ++c)
+        if (description_.columns[c].amount) width[c] = std::max<std::size_t>(width[c], 13);
     widths_.assign(columns, 0);
     double slipWidth = 0;
     for (std::size_t c = 0; c < columns; ++c) {
@@ -232,9 +235,10 @@ void XlsxRowWriter::startSheets() {
     if (slips_) {
         // Fitted to the width by a scale of our own: Excel ignores manual
         // page breaks under "fit to page", and the breaks are what keep a
-        // slip whole. A little slack for programs whose digits are wider.
+        // slip whole. LibreOffice lays the same columns out about 30% wider
+        // than Excel; the slack keeps the slip on the page in both.
         const double scale =
-            std::clamp(std::floor(100 * kPrintableWidth / (slipWidth * 1.03)), 10.0, 100.0);
+            std::clamp(std::floor(100 * kPrintableWidth / (slipWidth * 1.4)), 10.0, 100.0);
         worksheet_set_landscape(slips_);
         worksheet_set_paper(slips_, kA4);
         worksheet_set_margins(slips_, kSlipSideMargin, kSlipSideMargin, kSlipTopMargin,
