@@ -5,6 +5,7 @@
 #include <charconv>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 #include "cli/diag/BatchError.h"
 #include "cli/diag/Messages.h"
@@ -17,7 +18,15 @@ XlsReader::XlsReader(const std::string& path) : path_(path) {
         std::ifstream in(path, std::ios::binary);
         const std::string bytes{std::istreambuf_iterator<char>(in),
                                 std::istreambuf_iterator<char>()};
-        if (const auto cell = XlsSharedTextCheck::firstUnreadableCell(bytes)) {
+        std::optional<std::string> cell;
+        try {
+            cell = XlsSharedTextCheck::firstUnreadableCell(bytes);
+        } catch (const XlsSharedTextCheck::Damaged&) {
+            throw BatchError(Format(Tr("%s: this workbook cannot be read: it holds less than its "
+                                       "records declare (a damaged or crafted file)"),
+                                    path.c_str()));
+        }
+        if (cell) {
             throw BatchError(Format(Tr("%s: cell %s holds a text longer than an .xls file can be "
                                        "read with here (about 8,000 characters); save the "
                                        "workbook as .xlsx and give that instead"),
