@@ -353,7 +353,9 @@ void XlsxRowWriter::writeTotalsRow() {
     check(worksheet_autofilter(table_, 0, 0, lxw_row_t(std::max(lastData, 0L)),
                                lxw_col_t(std::max<std::size_t>(columns.size(), 1) - 1)),
           0);
-    if (lastData < 1) return;  // no rows: nothing to add up
+    const bool amounts =
+        std::any_of(columns.begin(), columns.end(), [](const TableColumn& c) { return c.amount; });
+    if (lastData < 1 || !amounts) return;  // nothing to add up
     const auto row = static_cast<lxw_row_t>(nextRow_);
     std::size_t label = 0;
     while (label < columns.size() && columns[label].amount) ++label;

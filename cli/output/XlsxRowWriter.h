@@ -42,7 +42,7 @@ public:
     enum class Sheets { TableOnly, HandOut };
 
     // Throws BatchError when no temporary file can be made.
-    explicit XlsxRowWriter(ByteSink& sink, Sheets sheets = Sheets::HandOut);
+    explicit XlsxRowWriter(ByteSink& sink, Sheets sheets = Sheets::TableOnly);
     ~XlsxRowWriter() override;
     XlsxRowWriter(const XlsxRowWriter&) = delete;
     XlsxRowWriter& operator=(const XlsxRowWriter&) = delete;
