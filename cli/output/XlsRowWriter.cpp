@@ -136,6 +136,8 @@ void XlsRowWriter::putTotals() {
             book_.setText(sheet_, row, int(c), "合计");
         } else if (columns[c].amount) {
             const AmountStats& a = totals_->column(c);
+            if (c < widths_.size())
+                widths_[c] = std::max(widths_[c], DisplayWidth(CellValue::decimalText(a.units())) + 2);
             const auto exact =
                 a.exact() ? xls::PlainNumber::parseDecimal(CellValue::decimalText(a.units()))
                           : std::nullopt;

@@ -9,7 +9,8 @@ and a line starting with FAULT for every disagreement:
   - every payslip: the header and the same cells as the employee's table row;
   - the summary: each total, average, least and greatest against the table.
 
-usage: check_handout.py FILE.xlsx AMOUNT_HEADING...
+usage: check_handout.py FILE.xlsx HEADING...
+A heading with a leading "-" names a column that must have no total.
 """
 import re
 import sys
@@ -44,6 +45,11 @@ def main():
     print("label", total_v[0])
     last = len(body) + 1
     for heading in amounts:
+        if heading.startswith("-"):
+            c = header.index(heading[1:])
+            if total_f[c] is not None:
+                print("FAULT total of a column that is no amount", heading[1:], total_f[c])
+            continue
         c = header.index(heading)
         letter = openpyxl.utils.get_column_letter(c + 1)
         want = f"=SUM({letter}2:{letter}{last})"
