@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "Version.h"
+#include "cli/compute/FenText.h"
 #include "cli/config/CommandLine.h"
 #include "cli/config/Pipeline.h"
 #include "cli/diag/BatchError.h"
@@ -25,11 +26,20 @@ int Run(const BatchConfig& config) {
     const bool allComputed = pipeline.run();
     if (!config.quiet) {
         const BatchJob& job = pipeline.job();
-        std::fprintf(stderr, "lanchou-batch: %s\n",
-                     Format(Tr("%s: %ld rows computed, %ld refused, %ld warnings"),
-                            pipeline.inputName().c_str(), job.rowsComputed(),
-                            job.rowsRefused(), job.warnings())
-                         .c_str());
+        if (const CurrentLawTax* tax = pipeline.tax()) {
+            std::fprintf(stderr, "lanchou-batch: %s\n",
+                         Format(Tr("%s: %ld rows computed, %ld refused, %ld warnings, %s yuan of "
+                                   "tax withheld"),
+                                pipeline.inputName().c_str(), job.rowsComputed(), job.rowsRefused(),
+                                job.warnings(), FenText::text(tax->totalWithheld()).c_str())
+                             .c_str());
+        } else {
+            std::fprintf(stderr, "lanchou-batch: %s\n",
+                         Format(Tr("%s: %ld rows computed, %ld refused, %ld warnings"),
+                                pipeline.inputName().c_str(), job.rowsComputed(), job.rowsRefused(),
+                                job.warnings())
+                             .c_str());
+        }
     }
     return allComputed ? kAllComputed : kSomeRowsFailed;
 }

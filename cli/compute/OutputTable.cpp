@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "cli/compute/TaxColumns.h"
 #include "payroll/PayrollResults.h"
 
 namespace lanchou::cli {
@@ -40,7 +41,7 @@ TableDescription OutputTable::describe(std::span<const std::string_view> heading
         TableColumn column{std::string(headings[c]), ColumnRole::Carried, false};
         if (c >= inputWidth + results) {
             column.role = ColumnRole::Working;
-            column.amount = true;
+            column.amount = TaxColumns::workingNamed(column.heading) != TaxColumns::TaxRate;
         } else if (c >= inputWidth) {
             column.role = ColumnRole::Result;
             column.amount = true;

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "cli/compute/BatchJob.h"
 #include "cli/input/CsvReader.h"
@@ -20,6 +21,11 @@ struct BatchConfig {
     std::optional<HeaderStyle> headers;
     bool strict = false;
     bool quiet = false;
+    // Which income-tax rule: the window's of version 2.23, or the law in
+    // force since 2019 with earlier outputs carried on from.
+    enum class Tax { Window, Law2019 };
+    Tax tax = Tax::Window;
+    std::vector<std::string> previous;
     bool tableOnly = false;  // --sheets table: no 汇总 or 工资条 sheet in an .xlsx
 };
 

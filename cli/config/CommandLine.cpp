@@ -9,7 +9,17 @@
 namespace lanchou::cli {
 namespace {
 
-enum LongOnly { kEncoding = 256, kDelimiter, kHeaders, kStrict, kQuiet, kVersion, kSheets };
+enum LongOnly {
+    kEncoding = 256,
+    kDelimiter,
+    kHeaders,
+    kStrict,
+    kQuiet,
+    kVersion,
+    kTax,
+    kPrevious,
+    kSheets
+};
 
 const option kOptions[] = {
     {"output", required_argument, nullptr, 'o'},
@@ -20,6 +30,8 @@ const option kOptions[] = {
     {"headers", required_argument, nullptr, kHeaders},
     {"strict", no_argument, nullptr, kStrict},
     {"quiet", no_argument, nullptr, kQuiet},
+    {"tax", required_argument, nullptr, kTax},
+    {"previous", required_argument, nullptr, kPrevious},
     {"sheets", required_argument, nullptr, kSheets},
     {nullptr, 0, nullptr, 0},
 };
@@ -95,9 +107,9 @@ CommandLine ParseCommandLine(int argc, char** argv) {
         // The option as the user typed it, for messages: the last argument
         // taken, or the one before when that was the option's value.
         const int last = optind - 1 < argc ? optind - 1 : argc - 1;
-        const char* typed =
-            last > 0 && optarg == argv[last] && argv[last - 1][0] == '-' ? argv[last - 1]
-                                                                          : argv[last];
+        const char* typed = last > 0 && optarg == argv[last] && argv[last - 1][0] == '-'
+                                ? argv[last - 1]
+                                : argv[last];
         switch (c) {
             case 'h':
                 line.action = CommandLine::Action::Help;
@@ -145,6 +157,21 @@ CommandLine ParseCommandLine(int argc, char** argv) {
             case kQuiet:
                 config.quiet = true;
                 break;
+            case kTax: {
+                const std::string_view v = optarg;
+                if (v == "window") {
+                    config.tax = BatchConfig::Tax::Window;
+                } else if (v == "2019") {
+                    config.tax = BatchConfig::Tax::Law2019;
+                } else {
+                    return Refused(Tr("--tax takes window or 2019"));
+                }
+                break;
+            }
+            case kPrevious:
+                if (!*optarg) return Refused(Format(Tr("%s needs a file name"), typed));
+                config.previous.emplace_back(optarg);
+                break;
             case kSheets: {
                 const std::string_view v = optarg;
                 if (v == "table") {
@@ -164,6 +191,8 @@ CommandLine ParseCommandLine(int argc, char** argv) {
                 if (optopt == kEncoding) return Refused(Tr("--encoding needs a name, e.g. gbk"));
                 if (optopt == kDelimiter) return Refused(Tr("--delimiter takes , ; or tab"));
                 if (optopt == kHeaders) return Refused(Tr("--headers takes names or captions"));
+                if (optopt == kTax) return Refused(Tr("--tax takes window or 2019"));
+                if (optopt == kPrevious) return Refused(Format(Tr("%s needs a file name"), typed));
                 if (optopt == kSheets) return Refused(Tr("--sheets takes all or table"));
                 return Refused(Format(Tr("unknown option %s"), typed));
             default:
@@ -183,9 +212,12 @@ CommandLine ParseCommandLine(int argc, char** argv) {
                               config.output.c_str()));
     }
     config.outputKind = *kind;
+    if (!config.previous.empty() && config.tax != BatchConfig::Tax::Law2019)
+        return Refused(Tr("--previous carries on the figures of --tax 2019; give --tax 2019 too"));
     if (sheetsAll && *kind != OutputKind::Xlsx)
-        return Refused(Tr("--sheets all needs an .xlsx output: the summary and the payslips are "
-                          ".xlsx only"));
+        return Refused(
+            Tr("--sheets all needs an .xlsx output: the summary and the payslips are "
+               ".xlsx only"));
     return line;
 }
 

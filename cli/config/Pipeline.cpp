@@ -1,9 +1,11 @@
 #include "cli/config/Pipeline.h"
 
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <optional>
 
+#include "cli/config/PreviousRuns.h"
 #include "cli/diag/Messages.h"
 #include "cli/input/CsvReader.h"
 #include "cli/input/XlsReader.h"
@@ -50,6 +52,19 @@ Pipeline::Pipeline(const BatchConfig& config, std::FILE* diagnostics)
     jobOptions.strict = config.strict;
     jobOptions.headers = config.headers;
     jobOptions.progress = progress_.get();
+    if (config.tax == BatchConfig::Tax::Law2019) {
+        years_ = std::make_unique<EmployeeYears>();
+        PreviousRuns::read(config.previous, config.encoding, *years_);
+        // A table without months is this month's, by the local calendar.
+        const std::time_t now = std::time(nullptr);
+        std::tm local{};
+        localtime_r(&now, &local);
+        tax_ = std::make_unique<CurrentLawTax>(
+            *years_, diagnostics_,
+            TaxCellReader::YearMonth{local.tm_year + 1900, local.tm_mon + 1});
+        tax_->setProgress(progress_.get());
+        jobOptions.tax = tax_.get();
+    }
     job_ = std::make_unique<BatchJob>(inputName_, diagnostics_, jobOptions);
 }
 

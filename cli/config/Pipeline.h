@@ -6,6 +6,8 @@
 #include <string>
 
 #include "cli/compute/BatchJob.h"
+#include "cli/compute/CurrentLawTax.h"
+#include "cli/compute/EmployeeYears.h"
 #include "cli/config/BatchConfig.h"
 #include "cli/diag/ProgressLine.h"
 #include "cli/input/RecordReader.h"
@@ -34,6 +36,8 @@ public:
 
     const BatchJob& job() const { return *job_; }
     const std::string& inputName() const { return inputName_; }
+    // The current-law tax of --tax 2019; null for the window's.
+    const CurrentLawTax* tax() const { return tax_.get(); }
 
 private:
     void openInput(const BatchConfig& config);
@@ -49,6 +53,8 @@ private:
     std::unique_ptr<RecodingSink> encoder_;
     std::unique_ptr<RowWriter> writer_;
     std::unique_ptr<ProgressLine> progress_;
+    std::unique_ptr<EmployeeYears> years_;
+    std::unique_ptr<CurrentLawTax> tax_;
     std::unique_ptr<BatchJob> job_;
 };
 
