@@ -11,7 +11,18 @@
 namespace lanchou::cli {
 namespace {
 
-enum LongOnly { kEncoding = 256, kDelimiter, kHeaders, kStrict, kQuiet, kVersion, kTax, kPrevious, kTo };
+enum LongOnly {
+    kEncoding = 256,
+    kDelimiter,
+    kHeaders,
+    kStrict,
+    kQuiet,
+    kVersion,
+    kTax,
+    kPrevious,
+    kSheets,
+    kTo
+};
 
 const option kOptions[] = {
     {"output", required_argument, nullptr, 'o'},
@@ -25,6 +36,7 @@ const option kOptions[] = {
     {"tax", required_argument, nullptr, kTax},
     {"previous", required_argument, nullptr, kPrevious},
     {"to", required_argument, nullptr, kTo},
+    {"sheets", required_argument, nullptr, kSheets},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -80,6 +92,11 @@ const char* HelpText() {
         "                       header line)\n"
         "  --headers STYLE      result headings: names or captions (default: as the\n"
         "                       input's)\n"
+        "  --sheets WHICH       all (default) or table: an .xlsx output holds the table,\n"
+        "                       a 汇总 sheet of totals and charts and a 工资条 sheet of\n"
+        "                       payslips; with table, the table alone. The summary and\n"
+        "                       the payslips are .xlsx only: .xls and CSV hold the\n"
+        "                       table (.xls and .xlsx with a 合计 row)\n"
         "  --strict             refuse rows with a cell the window reads only in part\n"
         "  --quiet              no progress line and no summary\n"
         "  --version            show the version\n"
@@ -94,6 +111,7 @@ CommandLine ParseCommandLine(int argc, char** argv) {
     BatchConfig& config = line.config;
     bool outputGiven = false;
     std::optional<OutputKind> to;
+    bool sheetsAll = false;
     // getopt_long keeps its place in globals: start afresh, say nothing of
     // its own, and keep the operands where they stand ("+" would stop at the
     // first; the input may come after the options or before them).
@@ -183,6 +201,18 @@ CommandLine ParseCommandLine(int argc, char** argv) {
                 }
                 break;
             }
+            case kSheets: {
+                const std::string_view v = optarg;
+                if (v == "table") {
+                    config.tableOnly = true;
+                } else if (v == "all") {
+                    config.tableOnly = false;
+                    sheetsAll = true;
+                } else {
+                    return Refused(Tr("--sheets takes all or table"));
+                }
+                break;
+            }
             case ':':
                 // A value is missing at the end of the line.
                 if (optopt == 'o' || std::string_view(typed).rfind("--o", 0) == 0)
@@ -193,6 +223,7 @@ CommandLine ParseCommandLine(int argc, char** argv) {
                 if (optopt == kTax) return Refused(Tr("--tax takes window or 2019"));
                 if (optopt == kPrevious) return Refused(Format(Tr("%s needs a file name"), typed));
                 if (optopt == kTo) return Refused(Tr("--to takes csv, xls or xlsx"));
+                if (optopt == kSheets) return Refused(Tr("--sheets takes all or table"));
                 return Refused(Format(Tr("unknown option %s"), typed));
             default:
                 return Refused(Format(Tr("unknown option %s"), typed));
@@ -214,6 +245,10 @@ CommandLine ParseCommandLine(int argc, char** argv) {
     config.outputKind = *kind;
     if (!config.previous.empty() && config.tax != BatchConfig::Tax::Law2019)
         return Refused(Tr("--previous carries on the figures of --tax 2019; give --tax 2019 too"));
+    if (sheetsAll && *kind != OutputKind::Xlsx)
+        return Refused(
+            Tr("--sheets all needs an .xlsx output: the summary and the payslips are "
+               ".xlsx only"));
     return line;
 }
 

@@ -100,7 +100,8 @@ TEST_F(BatchRealFiles, XlsxOutReadsBackInOpenpyxl) {
         for (const char* line :
              {"cell\tP1\ts\tGeneral\tbold\t实发薪资\n", "cell\tP2\tn\t0.00\tplain\t2106.03\n",
               "cell\tO3\tn\t0\tplain\t0.0\n",  // no tax: 0 shown as "0"
-              "cell\tA3\ts\tGeneral\tplain\t张三\n", "freeze A2\n"}) {
+              "cell\tA3\ts\tGeneral\tplain\t张三\n",
+              "freeze B2\n"}) {  // below the header, right of the names
             EXPECT_NE(facts.find(line), std::string::npos) << args << ": " << line << "in\n"
                                                            << facts;
         }
