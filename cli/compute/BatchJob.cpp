@@ -4,8 +4,10 @@
 #include <charconv>
 #include <string_view>
 
+#include "cli/compute/OutputTable.h"
 #include "cli/compute/ReadingCheck.h"
 #include "cli/compute/RowMapper.h"
+#include "cli/compute/TaxColumns.h"
 #include "cli/diag/BatchError.h"
 #include "cli/diag/CellReference.h"
 #include "cli/diag/MessageCatalogue.h"
@@ -160,6 +162,39 @@ bool BatchJob::checkFindings(const CsvRecord& record, const std::vector<CellFind
     return ok;
 }
 
+// What the writers are told of the table: as OutputTable describes it, with
+// the results where they stand when an earlier run's columns hold them.
+TableDescription BatchJob::describe(std::span<const std::string_view> headings,
+                                    const std::array<std::size_t, 12>& resultAt, std::size_t width,
+                                    std::size_t outWidth) const {
+    HeaderMatch match;
+    match.columnOf = layout_.columnOf;
+    match.unmatched = layout_.carried;
+    match.byName = layout_.byName;
+    match.byCaption = layout_.byCaption;
+    TableDescription table = OutputTable::describe(headings, match, width, sheet_);
+    if (outWidth == width + resultAt.size()) return table;
+    // Fewer results after the table: what follows them is the tax's working.
+    for (std::size_t c = width; c < table.columns.size(); ++c) {
+        TableColumn& column = table.columns[c];
+        column.role = c < outWidth ? ColumnRole::Result : ColumnRole::Working;
+        column.amount =
+            c < outWidth || TaxColumns::workingNamed(column.heading) != TaxColumns::TaxRate;
+    }
+    for (const std::size_t at : resultAt) {
+        if (at < width) {
+            table.columns[at].role = ColumnRole::Result;
+            table.columns[at].amount = true;
+        }
+    }
+    table.grossPay = int(resultAt[7]);
+    table.socialInsurance = int(resultAt[8]);
+    table.housingFund = int(resultAt[9]);
+    table.incomeTax = int(resultAt[10]);
+    table.netPay = int(resultAt[11]);
+    return table;
+}
+
 bool BatchJob::run(RecordReader& source, RowWriter& writer) {
     BufferedRecords reader(source);
     sheet_ = source.sheetName();
@@ -247,7 +282,7 @@ bool BatchJob::run(RecordReader& source, RowWriter& writer) {
     if (options_.tax) {
         out.insert(out.end(), options_.tax->headings().begin(), options_.tax->headings().end());
     }
-    writer.header(out);
+    writer.begin(describe(out, resultAt, width, outWidth));
 
     RowMapper mapper(layout_, options_.windowReading);
     CsvRecord record;
@@ -269,8 +304,8 @@ bool BatchJob::run(RecordReader& source, RowWriter& writer) {
             extra = false;
         }
 
-        const RowKind kind = mapper.map(record);
-        if (kind == RowKind::Employee) {
+        const RowRole role = mapper.map(record);
+        if (role == RowRole::Employee) {
             bool computed = false;
             if (extra) {
                 report(record.line,
@@ -306,7 +341,14 @@ bool BatchJob::run(RecordReader& source, RowWriter& writer) {
                 }
             }
         }
-        writer.row(out);
+        OutputTable::cells(record, out, width, typed_);
+        // An earlier run's result column holds this run's texts now.
+        for (const std::size_t at : resultAt) {
+            if (at < width) typed_[at] = {out[at], CellType::Auto, {}};
+        }
+        writer.write(typed_, role == RowRole::Employee ? RowKind::Employee
+                             : role == RowRole::Totals ? RowKind::Totals
+                                                       : RowKind::Other);
         ++rows_;
         if (options_.progress) options_.progress->rows(rows_);
     }

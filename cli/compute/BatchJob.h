@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdio>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,9 @@ private:
     void note(const std::string& message);
     bool checkFindings(const CsvRecord& record, const std::vector<CellFinding>& findings);
     std::string cell(std::size_t column, long row, std::string_view text) const;
+    TableDescription describe(std::span<const std::string_view> headings,
+                              const std::array<std::size_t, 12>& resultAt, std::size_t width,
+                              std::size_t outWidth) const;
 
     std::string inputName_;
     std::FILE* diagnostics_;
@@ -77,6 +81,7 @@ private:
     long warnings_ = 0;
     bool clean_ = true;
     ResultTexts results_;
+    std::vector<OutputCell> typed_;  // the row as the writer gets it
 };
 
 }  // namespace lanchou::cli

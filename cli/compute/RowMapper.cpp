@@ -81,7 +81,7 @@ bool RowMapper::sumsOfRowsAbove(const CsvRecord& record) {
     return formula && all && nonzero && summed_ >= 2;
 }
 
-RowKind RowMapper::map(const CsvRecord& record) {
+RowRole RowMapper::map(const CsvRecord& record) {
     findings_.clear();
     refused_ = false;
     const auto& cells = record.cells;
@@ -154,16 +154,16 @@ RowKind RowMapper::map(const CsvRecord& record) {
     if (totalsLabel(record) || sumsOfRowsAbove(record)) {
         sums_.fill(0);
         summed_ = 0;
-        return RowKind::Totals;
+        return RowRole::Totals;
     }
-    if (!figures) return RowKind::NoFigures;
+    if (!figures) return RowRole::NoFigures;
     if (facts) {
         for (std::size_t e = 0; e < texts_.size(); ++e) {
             sums_[e] += std::strtod(std::string(texts_[e]).c_str(), nullptr);
         }
         ++summed_;
     }
-    return RowKind::Employee;
+    return RowRole::Employee;
 }
 
 }  // namespace lanchou::cli

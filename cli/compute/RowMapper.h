@@ -13,7 +13,7 @@
 namespace lanchou::cli {
 
 // What a row of the table is.
-enum class RowKind {
+enum class RowRole {
     Employee,   // computed
     Totals,     // 合计/总计/小计, or entry cells that are sums of the rows above
     NoFigures,  // no number in any entry column: a signature line, a note
@@ -45,7 +45,7 @@ public:
     RowMapper(const TableLayout& layout, bool windowReading);
 
     // Maps one record; texts() and findings() hold until the next call.
-    RowKind map(const CsvRecord& record);
+    RowRole map(const CsvRecord& record);
     const std::array<std::string_view, 21>& texts() const { return texts_; }
     const std::vector<CellFinding>& findings() const { return findings_; }
     // True when a finding refuses the row whatever the options.

@@ -162,6 +162,7 @@ void Pipeline::openOutput(const BatchConfig& config) {
     // CSV goes out in the encoding the user named, else as UTF-8 with a mark.
     ByteSink* sink = &outFile_->sink();
     OutputOptions outputOptions;
+    outputOptions.tableOnly = config.tableOnly;
     if (config.outputKind == OutputKind::Csv) {
         if (!config.encoding.empty() && !IsUtf8Name(config.encoding)) {
             encoder_ = std::make_unique<RecodingSink>(*sink, config.encoding);
@@ -176,7 +177,7 @@ void Pipeline::openOutput(const BatchConfig& config) {
 bool Pipeline::run() {
     RecordReader& reader = probe_ ? static_cast<RecordReader&>(*probe_) : *reader_;
     const bool allComputed = job_->run(reader, *writer_);
-    writer_->finish();
+    writer_->end(RunSummary{job_->rowsComputed(), job_->rowsRefused(), job_->warnings()});
     outFile_->commit();
     return allComputed;
 }
