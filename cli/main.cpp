@@ -2,12 +2,12 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "Version.h"
 #include "cli/compute/BatchJob.h"
@@ -15,11 +15,16 @@
 #include "cli/diag/MessageCatalogue.h"
 #include "cli/diag/Messages.h"
 #include "cli/diag/ProgressLine.h"
+#include "cli/input/ContentSniffer.h"
 #include "cli/input/CsvReader.h"
+#include "cli/input/HtmlTableReader.h"
+#include "cli/input/OdsReader.h"
+#include "cli/input/SpreadsheetMlReader.h"
 #include "cli/input/XlsReader.h"
 #include "cli/input/XlsxReader.h"
 #include "cli/io/FdSource.h"
 #include "cli/io/OutputFile.h"
+#include "cli/layout/HeaderMatcher.h"
 #include "cli/output/RowWriterFactory.h"
 #include "cli/text/InputDecoder.h"
 #include "cli/text/RecodingSink.h"
@@ -94,21 +99,20 @@ int UsageError(const std::string& message) {
     return kUnusable;
 }
 
-enum class InputKind { Csv, Xlsx, Xls };
-
 InputKind KindOfFile(const std::string& path) {
     // Only a regular file can be looked into twice: a FIFO or terminal would
     // lose what this read takes.
     int error = 0;
     const std::optional<FileStatus> status = FileStatus::ofPath(path, error);
     if (!status || !status->isRegular()) return InputKind::Csv;
-    char magic[8] = {};
-    std::ifstream in(path, std::ios::binary);
-    in.read(magic, sizeof magic);
-    if (in.gcount() >= 4 && std::memcmp(magic, "PK\x03\x04", 4) == 0) return InputKind::Xlsx;
-    if (in.gcount() == 8 && std::memcmp(magic, "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) == 0)
-        return InputKind::Xls;
-    return InputKind::Csv;
+    return ContentSniffer::sniffFile(path);
+}
+
+bool NamesAnEntry(const std::vector<std::string_view>& cells) {
+    for (const std::string_view cell : cells) {
+        if (HeaderMatcher::entryNamed(cell) >= 0) return true;
+    }
+    return false;
 }
 
 int Run(const Options& options) {
@@ -129,6 +133,19 @@ int Run(const Options& options) {
         auto xls = std::make_unique<XlsReader>(options.input);
         share = [r = xls.get()] { return r->progress(); };
         reader = std::move(xls);
+    } else if (kind == InputKind::Ods) {
+        auto ods = std::make_unique<OdsReader>(options.input);
+        share = [r = ods.get()] { return r->progress(); };
+        reader = std::move(ods);
+    } else if (kind == InputKind::SpreadsheetMl) {
+        auto xml = std::make_unique<SpreadsheetMlReader>(options.input);
+        share = [r = xml.get()] { return r->progress(); };
+        reader = std::move(xml);
+    } else if (kind == InputKind::Html) {
+        auto html =
+            std::make_unique<HtmlTableReader>(options.input, options.encoding, &NamesAnEntry);
+        share = [r = html.get()] { return r->progress(); };
+        reader = std::move(html);
     } else {
         file = options.input.empty() ? std::make_unique<FdSource>()
                                      : std::make_unique<FdSource>(options.input);

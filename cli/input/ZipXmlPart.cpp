@@ -6,6 +6,8 @@
 
 #include "cli/diag/BatchError.h"
 #include "cli/diag/Messages.h"
+#include "cli/input/ReadLimits.h"
+#include "cli/input/XmlSafety.h"
 
 namespace lanchou::cli {
 namespace {
@@ -46,6 +48,7 @@ ZipXmlPart::ZipXmlPart(zip_t* archive, const std::string& member, XmlHandler& ha
     XML_SetUserData(parser_, this);
     XML_SetElementHandler(parser_, &ZipXmlPart::onStart, &ZipXmlPart::onEnd);
     XML_SetCharacterDataHandler(parser_, &ZipXmlPart::onText);
+    XmlSafety::protect(parser_, &ZipXmlPart::onEntity);
 }
 
 ZipXmlPart::~ZipXmlPart() {
@@ -64,6 +67,11 @@ void ZipXmlPart::onText(void* self, const XML_Char* text, int length) {
         std::string_view(text, static_cast<std::size_t>(length)));
 }
 
+void ZipXmlPart::onEntity(void* self, const XML_Char*, int, const XML_Char*, int,
+                          const XML_Char*, const XML_Char*, const XML_Char*, const XML_Char*) {
+    XmlSafety::stop(static_cast<ZipXmlPart*>(self)->parser_);
+}
+
 bool ZipXmlPart::more() {
     if (finished_) return false;
     const zip_int64_t got = zip_fread(file_, block_.data(), block_.size());
@@ -72,12 +80,16 @@ bool ZipXmlPart::more() {
                                 member_.c_str(), zip_file_strerror(file_)));
     }
     done_ += static_cast<unsigned long long>(got);
+    if (done_ > kMaxPartBytes) {
+        throw BatchError(Format(Tr("%s: the part %s inflates to more than %llu bytes"),
+                                archiveName_.c_str(), member_.c_str(), kMaxPartBytes));
+    }
     finished_ = got == 0;
     if (XML_Parse(parser_, block_.data(), static_cast<int>(got), finished_) == XML_STATUS_ERROR) {
         throw BatchError(Format(Tr("%s: the workbook is damaged (%s, line %lu): %s"),
                                 archiveName_.c_str(), member_.c_str(),
                                 static_cast<unsigned long>(XML_GetCurrentLineNumber(parser_)),
-                                XML_ErrorString(XML_GetErrorCode(parser_))));
+                                XmlSafety::why(parser_).c_str()));
     }
     return !finished_;
 }

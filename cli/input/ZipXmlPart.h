@@ -52,6 +52,8 @@ private:
     static void onStart(void* self, const XML_Char* name, const XML_Char** attributes);
     static void onEnd(void* self, const XML_Char* name);
     static void onText(void* self, const XML_Char* text, int length);
+    static void onEntity(void* self, const XML_Char*, int, const XML_Char*, int, const XML_Char*,
+                         const XML_Char*, const XML_Char*, const XML_Char*);
 
     zip_file_t* file_ = nullptr;
     XML_Parser parser_ = nullptr;
