@@ -92,12 +92,14 @@ void OdsReader::start(std::string_view name, const char** a) {
     if (name == "annotation") ++annotation_;
     if (annotation_ > 0) return;
     if (name == "table-row") {
-        rowRepeat_ = Count(a, "number-rows-repeated", kMaxRows);
+        // One past the limit, so that a figure repeated past it is seen.
+        rowRepeat_ = Count(a, "number-rows-repeated", kMaxRows + 1);
         row_.startRow(nextRow_);
     } else if (name == "table-cell" || name == "covered-table-cell") {
         inCell_ = true;
         covered_ = name == "covered-table-cell";
-        cellRepeat_ = static_cast<std::size_t>(Count(a, "number-columns-repeated", kMaxColumns));
+        cellRepeat_ = static_cast<std::size_t>(
+            Count(a, "number-columns-repeated", long(kMaxColumns) + 1));
         formula_ = attribute(a, "formula") != nullptr;
         text_.clear();
         attribute_.clear();

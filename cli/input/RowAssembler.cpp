@@ -54,7 +54,7 @@ void RowAssembler::skip(std::size_t count) {
 void RowAssembler::put(const std::string& text, CellKind kind, bool formula, std::size_t repeat,
                        std::size_t across, std::size_t down) {
     across = std::clamp<std::size_t>(across, 1, kMaxColumns);
-    repeat = std::clamp<std::size_t>(repeat, 1, kMaxColumns);
+    repeat = std::clamp<std::size_t>(repeat, 1, kMaxColumns + 1);
     if (text.empty() && kind != CellKind::NoResult) {
         if (down > 1) {
             for (std::size_t i = 0; i < repeat && column_ < kMaxColumns; ++i) {
