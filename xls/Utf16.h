@@ -16,4 +16,12 @@ void appendUtf16(std::u16string& out, std::string_view utf8);
 // stops once past `stopAfter`, which is enough to tell a text is too long.
 std::size_t utf16Length(std::string_view utf8, std::size_t stopAfter = std::size_t(-1));
 
+// UTF-16 to UTF-8, appended to `out`, for texts read from a workbook. A
+// lone surrogate becomes U+FFFD.
+void appendUtf8(std::string& out, std::u16string_view utf16);
+
+// One-byte characters (U+0000 to U+00FF, as BIFF8 keeps "compressed" texts)
+// to UTF-8, appended to `out`.
+void appendLatin1AsUtf8(std::string& out, std::string_view latin1);
+
 }  // namespace lanchou::xls

@@ -124,7 +124,11 @@ bool BatchJob::run(RecordReader& reader, RowWriter& writer) {
     match_ = HeaderMatcher::match(record.cells, where);
     width_ = record.cells.size();
     header_.assign(record.cells.begin(), record.cells.end());
+    const HeaderStyle style = options_.headers.value_or(match_.style());
+    if (options_.tax) options_.tax->header(record.cells, style, inputName_, record.line);
+    const std::size_t taxWidth = options_.tax ? options_.tax->width() : 0;
     for (std::size_t col : match_.unmatched) {
+        if (options_.tax && options_.tax->usesColumn(col)) continue;
         std::fprintf(
             diagnostics_, "lanchou-batch: %s\n",
             Format(Tr("%s: column %zu \u201C%s\u201D names no payroll entry; it is carried "
@@ -132,7 +136,6 @@ bool BatchJob::run(RecordReader& reader, RowWriter& writer) {
                    where.c_str(), col + 1, header_[col].c_str())
                 .c_str());
     }
-    const HeaderStyle style = options_.headers.value_or(match_.style());
 
     std::vector<std::string_view> out;
     out.reserve(width_ + payroll::kResultFields.size());
@@ -140,6 +143,8 @@ bool BatchJob::run(RecordReader& reader, RowWriter& writer) {
     for (std::size_t r = 0; r < payroll::kResultFields.size(); ++r) {
         out.push_back(HeaderMatcher::resultHeading(r, style));
     }
+    if (options_.tax) out.insert(out.end(), options_.tax->headings().begin(),
+                                 options_.tax->headings().end());
     writer.header(out);
 
     bool allComputed = true;
@@ -172,16 +177,20 @@ bool BatchJob::run(RecordReader& reader, RowWriter& writer) {
             // reported
         } else if (auto error = payroll::CalculateInto(texts, results_)) {
             report(record.line, CalculationMessage(*error));
+        } else if (options_.tax && !options_.tax->row(record, results_)) {
+            // reported
         } else {
             computed = true;
         }
         if (computed) {
             for (std::size_t r = 0; r < payroll::kResultFields.size(); ++r)
                 out.push_back(results_[r]);
+            if (options_.tax) out.insert(out.end(), options_.tax->cells().begin(),
+                                         options_.tax->cells().end());
             ++computed_;
         } else {
             allComputed = false;
-            out.resize(width_ + payroll::kResultFields.size());
+            out.resize(width_ + payroll::kResultFields.size() + taxWidth);
         }
         writer.row(out);
         ++rows_;

@@ -82,7 +82,7 @@ HtmlTableReader::HtmlTableReader(const std::string& path, const std::string& enc
     : path_(path), isHeader_(std::move(isHeader)), block_(64 * 1024) {
     if (sheet != 0) {
         throw BatchError(
-            Format(Tr("%s: the workbook has no sheet %zu (it has %zu)"), path.c_str(), sheet + 1,
+            Format(Tr("%s: the workbook has no sheet %zu; it has %zu"), path.c_str(), sheet + 1,
                    std::size_t(1)));
     }
     std::string forced = encoding;

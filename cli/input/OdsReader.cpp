@@ -32,7 +32,7 @@ OdsReader::OdsReader(const std::string& path, std::size_t sheet)
     }
     if (!error_.empty()) throw BatchError(error_);
     if (!found_) {
-        throw BatchError(Format(Tr("%s: the workbook has no sheet %zu (it has %zu)"),
+        throw BatchError(Format(Tr("%s: the workbook has no sheet %zu; it has %zu"),
                                 path.c_str(), sheet + 1, tables_));
     }
 }

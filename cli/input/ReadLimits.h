@@ -12,8 +12,5 @@ inline constexpr long kMaxRows = 1048576;
 inline constexpr std::size_t kMaxCellBytes = 32767 * 4;
 // Elements inside elements; real sheets nest fewer than 20 deep.
 inline constexpr int kMaxNesting = 256;
-// Inflated bytes of one part of a zip archive (a sheet of a million rows
-// stays well below).
-inline constexpr unsigned long long kMaxPartBytes = 4ULL << 30;
 
 }  // namespace lanchou::cli

@@ -33,7 +33,7 @@ SpreadsheetMlReader::SpreadsheetMlReader(const std::string& path, std::size_t sh
         throw BatchError(Format(Tr("%s: not an XML Spreadsheet 2003 workbook"), path.c_str()));
     }
     if (!found_) {
-        throw BatchError(Format(Tr("%s: the workbook has no sheet %zu (it has %zu)"),
+        throw BatchError(Format(Tr("%s: the workbook has no sheet %zu; it has %zu"),
                                 path.c_str(), sheet + 1, sheets_));
     }
 }

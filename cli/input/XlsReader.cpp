@@ -1,92 +1,137 @@
 #include "cli/input/XlsReader.h"
 
-#include <freexl.h>
-
 #include <charconv>
 #include <fstream>
 #include <iterator>
 
 #include "cli/diag/BatchError.h"
 #include "cli/diag/Messages.h"
-#include "cli/input/XlsSharedTextCheck.h"
+#include "xls/ReadError.h"
 
 namespace lanchou::cli {
+namespace {
 
-XlsReader::XlsReader(const std::string& path) : path_(path) {
-    {
-        std::ifstream in(path, std::ios::binary);
-        const std::string bytes{std::istreambuf_iterator<char>(in),
-                                std::istreambuf_iterator<char>()};
-        if (const auto cell = XlsSharedTextCheck::firstUnreadableCell(bytes)) {
-            throw BatchError(Format(Tr("%s: cell %s holds a text longer than an .xls file can be "
-                                       "read with here (about 8,000 characters); save the "
-                                       "workbook as .xlsx and give that instead"),
-                                    path.c_str(), cell->c_str()));
-        }
-    }
-    if (freexl_open(path.c_str(), &handle_) != FREEXL_OK) {
-        handle_ = nullptr;
+using Book = xls::XlsWorkbookReader;
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
         throw BatchError(Format(Tr("%s: not an .xls workbook, or a damaged one"), path.c_str()));
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The reader's refusal in the user's words.
+BatchError Refusal(const xls::ReadError& e, const std::string& name) {
+    using Kind = xls::ReadError::Kind;
+    switch (e.kind()) {
+        case Kind::NotCompoundFile:
+        case Kind::NoWorkbook:
+            return BatchError(
+                Format(Tr("%s: not an .xls workbook, or a damaged one"), name.c_str()));
+        case Kind::OldVersion:
+            return BatchError(Format(Tr("%s: the workbook was saved in the format of %s, which is "
+                                        "not read here; open it in a spreadsheet program, save "
+                                        "it as .xlsx and give that instead"),
+                                     name.c_str(), e.version()));
+        case Kind::Encrypted:
+            return BatchError(
+                Format(Tr("%s: the workbook is protected by a password"), name.c_str()));
+        case Kind::Damaged:
+            break;
     }
-    unsigned info = 0;
-    if (freexl_get_info(handle_, FREEXL_BIFF_PASSWORD, &info) == FREEXL_OK &&
-        info == FREEXL_BIFF_OBFUSCATED) {
-        throw BatchError(Format(Tr("%s: the workbook is protected by a password"), path.c_str()));
-    }
-    unsigned sheets = 0;
-    freexl_get_info(handle_, FREEXL_BIFF_SHEET_COUNT, &sheets);
-    if (sheets == 0 || freexl_select_active_worksheet(handle_, 0) != FREEXL_OK ||
-        freexl_worksheet_dimensions(handle_, &rows_, &columns_) != FREEXL_OK || rows_ > 65536 ||
-        columns_ > 256) {
-        throw BatchError(Format(Tr("%s: the workbook's first sheet cannot be read"), path.c_str()));
+    return BatchError(Format(Tr("%s: this workbook cannot be read: it is damaged, or made to "
+                                "deceive a reader (%s)"),
+                             name.c_str(), e.what()));
+}
+
+}  // namespace
+
+XlsReader::XlsReader(const std::string& path, std::size_t sheet)
+    : XlsReader(ReadFile(path), path, sheet, 0) {}
+
+std::unique_ptr<XlsReader> XlsReader::fromBytes(std::string bytes, const std::string& name,
+                                                std::size_t sheet) {
+    return std::unique_ptr<XlsReader>(new XlsReader(std::move(bytes), name, sheet, 0));
+}
+
+XlsReader::XlsReader(std::string bytes, const std::string& name, std::size_t sheet, int)
+    : name_(name), sheet_(sheet) {
+    try {
+        book_ = std::make_unique<Book>(Book::fromFile(bytes));
+        bytes = std::string();  // the stream is copied out; the file is not needed
+        if (book_->sheetCount() == 0) {
+            throw BatchError(Format(Tr("%s: the workbook has no sheet"), name.c_str()));
+        }
+        if (sheet >= book_->sheetCount()) {
+            throw BatchError(Format(Tr("%s: the workbook has no sheet %zu; it has %zu"),
+                                    name.c_str(), sheet + 1, book_->sheetCount()));
+        }
+        cells_ = book_->cells(sheet);
+    } catch (const xls::ReadError& e) {
+        throw Refusal(e, name);
     }
 }
 
-XlsReader::~XlsReader() {
-    if (handle_) freexl_close(handle_);
+std::vector<std::string> XlsReader::sheetNames() const {
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < book_->sheetCount(); ++i) names.push_back(book_->sheetName(i));
+    return names;
 }
 
 bool XlsReader::next(CsvRecord& record) {
-    while (row_ < rows_) {
-        const unsigned row = row_++;
-        cells_.assign(columns_, std::string());
+    while (at_ < cells_.size()) {
+        const std::uint16_t row = cells_[at_].row;
+        std::size_t end = at_;
+        while (end < cells_.size() && cells_[end].row == row) ++end;
+        const std::size_t width = std::size_t(cells_[end - 1].column) + 1;
+        texts_.assign(width, std::string());
+        record.facts.assign(width, CellFacts{CellKind::Empty, false, {}});
         record.dateColumns.clear();
         bool blank = true;
-        for (unsigned short c = 0; c < columns_; ++c) {
-            FreeXL_CellValue v;
-            if (freexl_get_cell_value(handle_, row, c, &v) != FREEXL_OK) {
-                throw BatchError(Format(Tr("%s: the cell in row %u, column %u cannot be read"),
-                                        path_.c_str(), row + 1, unsigned(c) + 1));
+        for (; at_ < end; ++at_) {
+            const Book::Cell& cell = cells_[at_];
+            std::string& text = texts_[cell.column];
+            CellFacts& facts = record.facts[cell.column];
+            facts.formula = cell.formula;
+            facts.format = book_->formatCode(cell);
+            switch (cell.value) {
+                case Book::Value::Text:
+                    text = book_->text(cell);
+                    facts.kind = CellKind::Text;
+                    break;
+                case Book::Value::Number:
+                    if (book_->isDate(cell)) {
+                        text = Book::dateText(cell.number, book_->uses1904Dates());
+                        if (!text.empty()) {
+                            facts.kind = CellKind::Date;
+                            record.dateColumns.push_back(cell.column);
+                            break;
+                        }
+                    }
+                    {
+                        // The shortest text that reads back to the same double.
+                        char buf[64];
+                        text.assign(buf, std::to_chars(buf, buf + sizeof buf, cell.number).ptr);
+                        facts.kind = CellKind::Number;
+                    }
+                    break;
+                case Book::Value::Boolean:
+                    text = cell.number != 0 ? "TRUE" : "FALSE";
+                    facts.kind = CellKind::Boolean;
+                    break;
+                case Book::Value::Error:
+                    text = cell.text;
+                    facts.kind = CellKind::Error;
+                    break;
             }
-            std::string& cell = cells_[c];
-            char buf[64];
-            switch (v.type) {
-                case FREEXL_CELL_INT:
-                    cell.assign(buf, std::to_chars(buf, buf + sizeof buf, v.value.int_value).ptr);
-                    break;
-                case FREEXL_CELL_DOUBLE:
-                    // The shortest text that reads back to the same double.
-                    cell.assign(buf,
-                                std::to_chars(buf, buf + sizeof buf, v.value.double_value).ptr);
-                    break;
-                case FREEXL_CELL_TEXT:
-                case FREEXL_CELL_SST_TEXT:
-                    cell = v.value.text_value ? v.value.text_value : "";
-                    break;
-                case FREEXL_CELL_DATE:
-                case FREEXL_CELL_DATETIME:
-                case FREEXL_CELL_TIME:
-                    cell = v.value.text_value ? v.value.text_value : "";
-                    record.dateColumns.push_back(c);
-                    break;
-                default:
-                    break;
-            }
-            blank = blank && cell.empty();
+            blank = blank && text.empty();
         }
         if (blank) continue;
-        while (!cells_.empty() && cells_.back().empty()) cells_.pop_back();
-        record.cells.assign(cells_.begin(), cells_.end());
+        std::size_t used = width;
+        while (used > 0 && texts_[used - 1].empty()) --used;
+        texts_.resize(used);
+        record.facts.resize(used);
+        record.cells.assign(texts_.begin(), texts_.end());
         record.line = long(row) + 1;
         return true;
     }

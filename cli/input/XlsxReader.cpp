@@ -2,6 +2,7 @@
 
 #include <zip.h>
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -11,6 +12,7 @@
 #include "cli/diag/BatchError.h"
 #include "cli/diag/CellReference.h"
 #include "cli/diag/Messages.h"
+#include "xls/XlsWorkbookReader.h"
 
 namespace lanchou::cli {
 namespace {
@@ -134,7 +136,7 @@ long ColumnOf(const char* ref) {
 
 }  // namespace
 
-XlsxReader::XlsxReader(const std::string& path) : path_(path) {
+XlsxReader::XlsxReader(const std::string& path, std::size_t sheet) : path_(path) {
     int error = 0;
     archive_ = zip_open(path.c_str(), ZIP_RDONLY, &error);
     if (archive_ == nullptr) {
@@ -144,32 +146,77 @@ XlsxReader::XlsxReader(const std::string& path) : path_(path) {
         zip_error_fini(&e);
         throw BatchError(Format(Tr("%s: not an .xlsx workbook (%s)"), path.c_str(), why.c_str()));
     }
-    part_ = Part::Workbook;
-    parse("xl/workbook.xml");
-    if (firstSheetId_.empty()) {
-        throw BatchError(Format(Tr("%s: the workbook has no sheet"), path.c_str()));
+    open(sheet);
+}
+
+std::unique_ptr<XlsxReader> XlsxReader::fromBytes(std::string bytes, const std::string& name,
+                                                  std::size_t sheet) {
+    return std::unique_ptr<XlsxReader>(new XlsxReader(std::move(bytes), name, sheet, 0));
+}
+
+XlsxReader::XlsxReader(std::string bytes, const std::string& name, std::size_t sheet, int)
+    : path_(name), bytes_(std::move(bytes)) {
+    zip_error_t e;
+    zip_error_init(&e);
+    zip_source_t* source = zip_source_buffer_create(bytes_.data(), bytes_.size(), 0, &e);
+    if (source) {
+        archive_ = zip_open_from_source(source, ZIP_RDONLY, &e);
+        if (!archive_) zip_source_free(source);
     }
-    part_ = Part::Relationships;
-    parse("xl/_rels/workbook.xml.rels");
-    if (sheetTarget_.empty()) {
-        throw BatchError(
-            Format(Tr("%s: the workbook does not say where its first sheet is"), path.c_str()));
+    if (!archive_) {
+        const std::string why = zip_error_strerror(&e);
+        zip_error_fini(&e);
+        throw BatchError(Format(Tr("%s: not an .xlsx workbook (%s)"), name.c_str(), why.c_str()));
     }
-    if (!stylesTarget_.empty() && ZipXmlPart::exists(archive_, stylesTarget_)) {
-        part_ = Part::Styles;
-        parse(stylesTarget_);
+    zip_error_fini(&e);
+    open(sheet);
+}
+
+void XlsxReader::open(std::size_t sheet) {
+    try {
+        part_ = Part::Workbook;
+        parse("xl/workbook.xml");
+        if (sheets_.empty()) {
+            throw BatchError(Format(Tr("%s: the workbook has no sheet"), path_.c_str()));
+        }
+        if (sheet >= sheets_.size()) {
+            throw BatchError(Format(Tr("%s: the workbook has no sheet %zu; it has %zu"),
+                                    path_.c_str(), sheet + 1, sheets_.size()));
+        }
+        sheet_ = sheet;
+        part_ = Part::Relationships;
+        parse("xl/_rels/workbook.xml.rels");
+        if (sheetTarget_.empty()) {
+            throw BatchError(Format(Tr("%s: the workbook does not say where its sheet %s is"),
+                                    path_.c_str(), sheets_[sheet].name.c_str()));
+        }
+        if (!stylesTarget_.empty() && ZipXmlPart::exists(archive_, stylesTarget_)) {
+            part_ = Part::Styles;
+            parse(stylesTarget_);
+        }
+        if (!stringsTarget_.empty() && ZipXmlPart::exists(archive_, stringsTarget_)) {
+            part_ = Part::SharedStrings;
+            parse(stringsTarget_);
+        }
+        part_ = Part::Sheet;
+        XmlHandler& handler = *this;
+        sheetPart_ = std::make_unique<ZipXmlPart>(archive_, sheetTarget_, handler, path_);
+    } catch (...) {
+        sheetPart_.reset();
+        zip_discard(archive_);
+        archive_ = nullptr;
+        throw;
     }
-    if (!stringsTarget_.empty() && ZipXmlPart::exists(archive_, stringsTarget_)) {
-        part_ = Part::SharedStrings;
-        parse(stringsTarget_);
-    }
-    part_ = Part::Sheet;
-    XmlHandler& handler = *this;
-    sheet_ = std::make_unique<ZipXmlPart>(archive_, sheetTarget_, handler, path_);
+}
+
+std::vector<std::string> XlsxReader::sheetNames() const {
+    std::vector<std::string> names;
+    for (const SheetEntry& s : sheets_) names.push_back(s.name);
+    return names;
 }
 
 XlsxReader::~XlsxReader() {
-    sheet_.reset();
+    sheetPart_.reset();
     if (archive_) zip_discard(archive_);
 }
 
@@ -199,8 +246,10 @@ bool XlsxReader::isDateStyle(long style) const {
 void XlsxReader::start(std::string_view name, const char** a) {
     switch (part_) {
         case Part::Workbook:
-            if (name == "sheet" && firstSheetId_.empty()) {
-                if (const char* id = attribute(a, "id")) firstSheetId_ = id;
+            if (name == "sheet") {
+                const char* id = attribute(a, "id");
+                const char* sheetName = attribute(a, "name");
+                sheets_.push_back({sheetName ? sheetName : "", id ? id : ""});
             } else if (name == "workbookPr") {
                 const char* d = attribute(a, "date1904");
                 date1904_ = d && (std::strcmp(d, "1") == 0 || std::strcmp(d, "true") == 0);
@@ -213,7 +262,7 @@ void XlsxReader::start(std::string_view name, const char** a) {
                 const char* target = attribute(a, "Target");
                 if (!target || !type) return;
                 const std::string_view t(type);
-                if (id && firstSheetId_ == id) sheetTarget_ = partPath(target);
+                if (id && sheets_[sheet_].id == id) sheetTarget_ = partPath(target);
                 if (t.ends_with("/sharedStrings")) stringsTarget_ = partPath(target);
                 if (t.ends_with("/styles")) stylesTarget_ = partPath(target);
             }
@@ -228,6 +277,7 @@ void XlsxReader::start(std::string_view name, const char** a) {
                 if (dateFormat_.size() <= static_cast<std::size_t>(n))
                     dateFormat_.resize(static_cast<std::size_t>(n) + 1);
                 dateFormat_[static_cast<std::size_t>(n)] = IsDateCode(code);
+                formatCode_[n] = code;
             } else if (name == "cellXfs") {
                 inCellXfs_ = true;
             } else if (name == "xf" && inCellXfs_) {
@@ -259,10 +309,16 @@ void XlsxReader::start(std::string_view name, const char** a) {
                 const char* s = attribute(a, "s");
                 style_ = s ? std::strtol(s, nullptr, 10) : 0;
                 value_.clear();
+                formula_ = false;
+                hasValue_ = false;
             } else if (name == "v") {
                 inValue_ = true;
+                hasValue_ = true;
+            } else if (name == "f") {
+                formula_ = true;
             } else if (name == "is") {
                 inInline_ = true;
+                hasValue_ = true;
             } else if (name == "rPh") {
                 inPhonetic_ = true;
             } else if (name == "t" && inInline_ && !inPhonetic_) {
@@ -272,11 +328,27 @@ void XlsxReader::start(std::string_view name, const char** a) {
     }
 }
 
+// No cell holds more than 32,767 characters; a text far longer is a file
+// made to take memory, and is refused before it does.
+void XlsxReader::appendText(std::string& to, std::string_view t) {
+    constexpr std::size_t kMaxText = 256 * 1024;
+    if (t.size() > kMaxText - std::min(kMaxText, to.size())) {
+        if (error_.empty()) {
+            error_ = Format(Tr("%s: a text in %s is longer than any cell can hold; the file is "
+                               "damaged or made to exhaust memory"),
+                            path_.c_str(),
+                            part_ == Part::Sheet ? sheetTarget_.c_str() : stringsTarget_.c_str());
+        }
+        return;
+    }
+    to.append(t);
+}
+
 void XlsxReader::text(std::string_view t) {
     if (inT_) {
-        (part_ == Part::SharedStrings ? current_ : value_).append(t);
+        appendText(part_ == Part::SharedStrings ? current_ : value_, t);
     } else if (inValue_) {
-        value_.append(t);
+        appendText(value_, t);
     }
 }
 
@@ -284,7 +356,15 @@ void XlsxReader::end(std::string_view name) {
     if (name == "t") inT_ = false;
     if (name == "rPh") inPhonetic_ = false;
     if (part_ == Part::Styles && name == "cellXfs") inCellXfs_ = false;
-    if (part_ == Part::SharedStrings && name == "si") strings_.push_back(Unescape(current_));
+    if (part_ == Part::SharedStrings && name == "si") {
+        if (!strings_.add(Unescape(current_)) && error_.empty()) {
+            error_ =
+                Format(Tr("%s: the shared texts in %s take more than %zu MiB; the file is "
+                          "damaged or made to exhaust memory"),
+                       path_.c_str(), stringsTarget_.c_str(), SharedTextPool::kDefaultBudget >> 20);
+        }
+        current_.clear();
+    }
     if (part_ != Part::Sheet) return;
     if (name == "v") {
         inValue_ = false;
@@ -295,17 +375,31 @@ void XlsxReader::end(std::string_view name) {
         ++column_;
     } else if (name == "row") {
         lastRow_ = row_.number;
-        bool blank = true;
-        for (const auto& c : row_.cells) blank = blank && c.empty();
-        if (!blank) ready_.push_back(std::move(row_));
+        if (!row_.cells.empty()) ready_.push_back(std::move(row_));
         row_ = Row{};
     }
 }
 
+std::string_view XlsxReader::formatOf(long style) const {
+    if (style < 0 || static_cast<std::size_t>(style) >= xfFormat_.size()) return {};
+    const int id = xfFormat_[static_cast<std::size_t>(style)];
+    if (const auto it = formatCode_.find(id); it != formatCode_.end()) {
+        return it->second == "General" ? std::string_view() : std::string_view(it->second);
+    }
+    return id >= 0 && id < 0x10000 ? xls::XlsWorkbookReader::builtInFormat(std::uint16_t(id))
+                                   : std::string_view();
+}
+
 void XlsxReader::finishCell() {
-    if (value_.empty()) return;  // a cell with a style and nothing in it
+    CellFacts facts{CellKind::Text, formula_, formatOf(style_)};
     std::string cell;
-    if (type_ == "s") {
+    if (formula_ && !hasValue_) {
+        // A formula whose result the file does not hold (a program that
+        // does not calculate wrote it): never taken for a blank.
+        facts.kind = CellKind::NoResult;
+    } else if (value_.empty()) {
+        return;  // a cell with a style and nothing in it
+    } else if (type_ == "s") {
         char* end = nullptr;
         const unsigned long i = std::strtoul(value_.c_str(), &end, 10);
         if (end == value_.c_str() || i >= strings_.size()) {
@@ -319,45 +413,70 @@ void XlsxReader::finishCell() {
         cell = Unescape(value_);
     } else if (type_ == "b") {
         cell = value_ == "1" ? "TRUE" : "FALSE";
+        facts.kind = CellKind::Boolean;
     } else if (type_ == "e") {
         cell = value_;  // "#DIV/0!" and the like, kept as the sheet shows them
+        facts.kind = CellKind::Error;
     } else if (type_ == "d") {
         cell = value_;  // already an ISO 8601 date
-        row_.dates.push_back(column_);
-    } else if (!value_.empty()) {
+        facts.kind = CellKind::Date;
+    } else {
         double v = 0;
         const auto r = std::from_chars(value_.data(), value_.data() + value_.size(), v);
         if (r.ec != std::errc() || r.ptr != value_.data() + value_.size()) {
             cell = value_;
         } else if (isDateStyle(style_)) {
             cell = DateText(v, date1904_);
-            row_.dates.push_back(column_);
+            facts.kind = CellKind::Date;
         } else {
             cell = ShortestDecimal(v);
+            facts.kind = CellKind::Number;
         }
     }
-    if (cell.empty()) return;
+    if (cell.empty() && facts.kind != CellKind::NoResult) return;
     if (column_ >= 16384) {
         if (error_.empty())
             error_ = Format(Tr("%s: row %ld has a cell beyond the last column"), path_.c_str(),
                             row_.number);
         return;
     }
-    if (row_.cells.size() <= column_) row_.cells.resize(column_ + 1);
-    row_.cells[column_] = std::move(cell);
+    // A later cell for the same place replaces the earlier.
+    if (!row_.cells.empty() && row_.cells.back().first >= column_) {
+        for (std::size_t k = 0; k < row_.cells.size(); ++k) {
+            if (row_.cells[k].first == column_) {
+                row_.cells[k].second = std::move(cell);
+                row_.facts[k] = facts;
+                return;
+            }
+        }
+    }
+    row_.cells.emplace_back(column_, std::move(cell));
+    row_.facts.push_back(facts);
 }
 
 bool XlsxReader::next(CsvRecord& record) {
     while (ready_.empty()) {
-        const bool more = sheet_->more();
+        const bool more = sheetPart_->more();
         if (!error_.empty()) throw BatchError(error_);
         if (!more && ready_.empty()) return false;
     }
-    out_ = std::move(ready_.front());
+    Row row = std::move(ready_.front());
     ready_.pop_front();
-    record.cells.assign(out_.cells.begin(), out_.cells.end());
-    record.line = out_.number;
-    record.dateColumns = out_.dates;
+    std::size_t width = 0;
+    for (const auto& c : row.cells) width = std::max(width, c.first + 1);
+    out_.assign(width, std::string());
+    record.facts.assign(width, CellFacts{CellKind::Empty, false, {}});
+    record.dateColumns.clear();
+    for (std::size_t k = 0; k < row.cells.size(); ++k) {
+        const std::size_t col = row.cells[k].first;
+        out_[col] = std::move(row.cells[k].second);
+        record.facts[col] = row.facts[k];
+    }
+    for (std::size_t col = 0; col < width; ++col) {
+        if (record.facts[col].kind == CellKind::Date) record.dateColumns.push_back(col);
+    }
+    record.cells.assign(out_.begin(), out_.end());
+    record.line = row.number;
     return true;
 }
 

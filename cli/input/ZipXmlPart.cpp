@@ -18,6 +18,15 @@ std::string_view Local(const char* name) {
     return sep ? std::string_view(sep + 1) : std::string_view(name);
 }
 
+// Expat 2.9 added 64-bit positions and deprecates the old calls.
+unsigned long CurrentLine(XML_Parser parser) {
+#if XML_MAJOR_VERSION > 2 || (XML_MAJOR_VERSION == 2 && XML_MINOR_VERSION >= 9)
+    return static_cast<unsigned long>(XML_GetCurrentLineNumber64(parser));
+#else
+    return static_cast<unsigned long>(XML_GetCurrentLineNumber(parser));
+#endif
+}
+
 }  // namespace
 
 const char* XmlHandler::attribute(const char** attributes, std::string_view name) {
@@ -36,8 +45,9 @@ ZipXmlPart::ZipXmlPart(zip_t* archive, const std::string& member, XmlHandler& ha
     : handler_(handler), member_(member), archiveName_(std::move(archiveName)), block_(64 * 1024) {
     zip_stat_t st;
     zip_stat_init(&st);
-    if (zip_stat(archive, member.c_str(), 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE)) {
-        size_ = st.size;
+    if (zip_stat(archive, member.c_str(), 0, &st) == 0) {
+        if (st.valid & ZIP_STAT_SIZE) size_ = st.size;
+        if (st.valid & ZIP_STAT_COMP_SIZE) compressed_ = st.comp_size;
     }
     file_ = zip_fopen(archive, member.c_str(), 0);
     if (file_ == nullptr) {
@@ -80,15 +90,22 @@ bool ZipXmlPart::more() {
                                 member_.c_str(), zip_file_strerror(file_)));
     }
     done_ += static_cast<unsigned long long>(got);
-    if (done_ > kMaxPartBytes) {
-        throw BatchError(Format(Tr("%s: the part %s inflates to more than %llu bytes"),
-                                archiveName_.c_str(), member_.c_str(), kMaxPartBytes));
-    }
     finished_ = got == 0;
+    // A zip bomb: what a part inflates to is counted as it comes, whatever
+    // the archive's directory claims.
+    if (done_ > kMaxInflated) {
+        throw BatchError(Format(Tr("%s: the part %s inflates to more than %llu MiB; the file is "
+                                   "damaged or made to exhaust memory"),
+                                archiveName_.c_str(), member_.c_str(), kMaxInflated >> 20));
+    }
+    if (done_ > kRatioFreeBytes && done_ / kMaxRatio > compressed_) {
+        throw BatchError(Format(Tr("%s: the part %s inflates to more than %llu times its packed "
+                                   "size; the file is damaged or made to exhaust memory"),
+                                archiveName_.c_str(), member_.c_str(), kMaxRatio));
+    }
     if (XML_Parse(parser_, block_.data(), static_cast<int>(got), finished_) == XML_STATUS_ERROR) {
         throw BatchError(Format(Tr("%s: the workbook is damaged (%s, line %lu): %s"),
-                                archiveName_.c_str(), member_.c_str(),
-                                static_cast<unsigned long>(XML_GetCurrentLineNumber(parser_)),
+                                archiveName_.c_str(), member_.c_str(), CurrentLine(parser_),
                                 XmlSafety::why(parser_).c_str()));
     }
     return !finished_;

@@ -48,6 +48,12 @@ public:
 
     static bool exists(zip_t* archive, const std::string& member);
 
+    // Limits on what a part may inflate to: in all, and as a multiple of
+    // its packed size once past a few MiB (real sheets pack 10 to 50 times).
+    static constexpr unsigned long long kMaxInflated = 2ull << 30;
+    static constexpr unsigned long long kMaxRatio = 256;
+    static constexpr unsigned long long kRatioFreeBytes = 16ull << 20;
+
 private:
     static void onStart(void* self, const XML_Char* name, const XML_Char** attributes);
     static void onEnd(void* self, const XML_Char* name);
@@ -63,6 +69,7 @@ private:
     std::vector<char> block_;
     unsigned long long size_ = 0;
     unsigned long long done_ = 0;
+    unsigned long long compressed_ = 0;
     bool finished_ = false;
 };
 

@@ -215,7 +215,7 @@ TEST(OdsReader, ReadsEveryKindOfCellWithRepeatsAndMergesAsLibreOfficeWritesThem)
         {1004, {"N:0.1"}},
     };
     EXPECT_EQ(ReadAll(reader), want);
-    EXPECT_NE(ErrorOf([&] { OdsReader(file, 3); }).find("has no sheet 4 (it has 3)"),
+    EXPECT_NE(ErrorOf([&] { OdsReader(file, 3); }).find("has no sheet 4; it has 3"),
               std::string::npos);
 }
 

@@ -93,7 +93,7 @@ void WriteWithLibxlsxwriter(const std::string& file, std::string_view table) {
 
 void WriteWithOurWriter(const std::string& file, std::string_view table) {
     testing::StringSink sink;
-    std::unique_ptr<RowWriter> writer = CreateRowWriter(file, sink, {});
+    std::unique_ptr<RowWriter> writer = CreateRowWriter(*OutputKindOf(file), sink, {});
     const auto rows = Cells(table);
     for (std::size_t r = 0; r < rows.size(); ++r) {
         const std::vector<std::string_view> views(rows[r].begin(), rows[r].end());
@@ -167,39 +167,39 @@ TEST_F(ProducerMatrix, EveryProducersFileGivesTheFiguresOfThePlainCsv) {
         const char* table;  // the CSV whose figures it must give
         bool needsJs;
         bool needsSoffice;
-        bool pending;  // read once the .xls reader reads the compound file's mini stream
     };
     const Case cases[] = {
-        {"plain.xlsx", "plain", false, true, false},
-        {"plain.xls", "plain", false, true, false},
-        {"plain.ods", "plain", false, true, false},
-        {"plain.xml", "plain", false, true, false},
-        {"plain.html", "plain", false, true, false},
-        {"lo-formula.ods", "formula", true, true, false},
-        {"lo-formula.html", "formula", true, true, false},
-        {"openpyxl.xlsx", "plain", false, false, false},
-        {"libxlsxwriter.xlsx", "plain", false, false, false},
-        {"ours.xlsx", "plain", false, false, false},
-        {"ours.xls", "plain", false, false, false},
-        {"sheetjs-plain.xls", "plain", true, false, true},
-        {"sheetjs-plain.ods", "plain", true, false, false},
-        {"sheetjs-plain-xml.xls", "plain", true, false, false},
-        {"sheetjs-plain-html.xls", "plain", true, false, false},
-        {"sheetjs-plain.xlsx", "plain", true, false, false},
-        {"sheetjs-formula.xls", "formula", true, false, true},
-        {"sheetjs-formula.ods", "formula", true, false, false},
-        {"sheetjs-formula-xml.xls", "formula", true, false, false},
-        {"sheetjs-formula-html.xls", "formula", true, false, false},
-        {"sheetjs-formula.xlsx", "formula", true, false, false},
-        {"exceljs-plain.xlsx", "plain", true, false, false},
-        {"exceljs-formula.xlsx", "formula", true, false, false},
-        {"exceljs-stream-plain.xlsx", "plain", true, false, false},
-        {"exceljs-stream-formula.xlsx", "formula", true, false, false},
+        {"plain.xlsx", "plain", false, true},
+        {"plain.xls", "plain", false, true},
+        {"plain.ods", "plain", false, true},
+        {"plain.xml", "plain", false, true},
+        {"plain.html", "plain", false, true},
+        {"lo-formula.ods", "formula", true, true},
+        {"lo-formula.html", "formula", true, true},
+        {"openpyxl.xlsx", "plain", false, false},
+        {"libxlsxwriter.xlsx", "plain", false, false},
+        {"ours.xlsx", "plain", false, false},
+        {"ours.xls", "plain", false, false},
+        // 2 KB: its Workbook stream sits in the compound file's mini stream
+        {"sheetjs-plain.xls", "plain", true, false},
+        {"sheetjs-plain.ods", "plain", true, false},
+        {"sheetjs-plain-xml.xls", "plain", true, false},
+        {"sheetjs-plain-html.xls", "plain", true, false},
+        {"sheetjs-plain.xlsx", "plain", true, false},
+        {"sheetjs-formula.xls", "formula", true, false},
+        {"sheetjs-formula.ods", "formula", true, false},
+        {"sheetjs-formula-xml.xls", "formula", true, false},
+        {"sheetjs-formula-html.xls", "formula", true, false},
+        {"sheetjs-formula.xlsx", "formula", true, false},
+        {"exceljs-plain.xlsx", "plain", true, false},
+        {"exceljs-formula.xlsx", "formula", true, false},
+        {"exceljs-stream-plain.xlsx", "plain", true, false},
+        {"exceljs-stream-formula.xlsx", "formula", true, false},
     };
     int checked = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
-        if ((c.needsJs && !js) || (c.needsSoffice && soffice_.empty()) || c.pending) continue;
+        if ((c.needsJs && !js) || (c.needsSoffice && soffice_.empty())) continue;
         const std::string out = std::string("out-") + c.file + ".csv";
         const ToolRun r = RunTool(dir_, c.file, out);
         EXPECT_EQ(r.status, 0) << r.err;

@@ -92,31 +92,27 @@ TEST(WorkbookInput, FilesSavedByLibreOfficeReadAsTheirTable) {
     EXPECT_EQ(ReadAll(xls), want) << "xls";
 }
 
-TEST(XlsReader, ATextTooLongForTheLibraryIsReportedWithItsCell) {
+// Texts of every length come through whole, however many continuation
+// records they run over (libfreexl cut them after the second).
+TEST(XlsReader, LongTextsComeThroughWholeAcrossContinuations) {
     std::string longText;
     for (int i = 0; i < 9000; ++i) longText += "薪";
+    std::string mixed;
+    for (int i = 0; i < 4000; ++i) mixed += i % 3 ? "a" : "é";
     xls::XlsWorkbook book;
     const int s = book.addSheet("Sheet1");
     book.setText(s, 0, 0, "姓名");
     book.setText(s, 0, 1, "基本薪资");
     book.setText(s, 3, 1, longText);
+    book.setText(s, 4, 0, mixed);
+    book.setText(s, 4, 1, longText.substr(0, 3 * 8000));
     TempFolder dir;
     TempFolder::writeAll(dir.file("long.xls"), book.fileBytes());
-    try {
-        XlsReader reader(dir.file("long.xls"));
-        FAIL() << "read without a word";
-    } catch (const BatchError& e) {
-        const std::string what = e.what();
-        EXPECT_NE(what.find("long.xls: cell B4 "), std::string::npos) << what;
-        EXPECT_NE(what.find(".xlsx"), std::string::npos) << what;
-    }
-    // Just below the limit the text comes through whole.
-    xls::XlsWorkbook fits;
-    const int t = fits.addSheet("Sheet1");
-    fits.setText(t, 0, 0, longText.substr(0, 3 * 8000));
-    TempFolder::writeAll(dir.file("fits.xls"), fits.fileBytes());
-    XlsReader reader(dir.file("fits.xls"));
-    EXPECT_EQ(ReadAll(reader), (std::vector<ReadRow>{{1, {longText.substr(0, 3 * 8000)}, {}}}));
+    XlsReader reader(dir.file("long.xls"));
+    EXPECT_EQ(ReadAll(reader),
+              (std::vector<ReadRow>{{1, {"姓名", "基本薪资"}, {}},
+                                    {4, {"", longText}, {}},
+                                    {5, {mixed, longText.substr(0, 3 * 8000)}, {}}}));
 }
 
 }  // namespace
