@@ -126,6 +126,106 @@ def tax_law():
           bytes([0x40 | 1, 16]) + fen(10000) + fen(0) + fen(144001))
 
 
-for make in (amount, calculation, csv_reader, batch_job, xls_writer, converter, tax_law):
+ODS_HEAD = ('<?xml version="1.0" encoding="UTF-8"?><office:document-content '
+            'xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" '
+            'xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0" '
+            'xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0">'
+            '<office:body><office:spreadsheet>')
+ODS_TAIL = '</office:spreadsheet></office:body></office:document-content>'
+
+
+def ods_reader():
+    # Layout: a byte that picks the sheet, then content.xml.
+    cell = '<table:table-cell office:value-type="%s" %s><text:p>%s</text:p></table:table-cell>'
+    rows = ('<table:table-row>' + cell % ("string", "", "姓名") + cell % ("string", "", "基本薪资") +
+            '<table:table-cell table:number-columns-repeated="1022"/></table:table-row>'
+            '<table:table-row>' + cell % ("string", "", "张<text:s text:c=\"2\"/>三") +
+            cell % ("float", 'office:value="5000"', "5,000") +
+            cell % ("percentage", 'office:value="0.15"', "15%") +
+            cell % ("date", 'office:date-value="2026-03-01T08:30:00"', "x") +
+            cell % ("boolean", 'office:boolean-value="true"', "TRUE") +
+            '<table:table-cell table:formula="of:=1/0"><text:p>#DIV/0!</text:p></table:table-cell>'
+            '<table:table-cell table:number-columns-spanned="2" office:value-type="currency" '
+            'office:value="1.5"/><table:covered-table-cell/></table:table-row>'
+            '<table:table-row table:number-rows-repeated="1048574"><table:table-cell '
+            'table:number-columns-repeated="1024"/></table:table-row>')
+    write("fuzz_ods_reader", "two_sheets", b"\x01" + (
+        ODS_HEAD + '<table:table table:name="a"><table:table-row>' + cell % ("string", "", "x") +
+        '</table:table-row></table:table><table:table table:name="工资表">' + rows +
+        '</table:table>' + ODS_TAIL).encode())
+    write("fuzz_ods_reader", "annotation", b"\x00" + (
+        ODS_HEAD + '<table:table table:name="s"><table:table-row><table:table-cell '
+        'office:value-type="string"><office:annotation><text:p>c</text:p></office:annotation>'
+        '<text:p>a</text:p><text:p>b<text:tab/>c<text:line-break/></text:p>'
+        '</table:table-cell></table:table-row></table:table>' + ODS_TAIL).encode())
+
+
+def spreadsheetml_reader():
+    head = ('<?xml version="1.0"?>\n<?mso-application progid="Excel.Sheet"?>\n'
+            '<Workbook xmlns="urn:schemas-microsoft-com:office:spreadsheet" '
+            'xmlns:ss="urn:schemas-microsoft-com:office:spreadsheet" '
+            'xmlns:html="http://www.w3.org/TR/REC-html40">')
+    sheet = ('<Worksheet ss:Name="工资表"><Table><Row><Cell ss:MergeAcross="1" ss:MergeDown="1">'
+             '<Data ss:Type="String">姓名</Data></Cell><Cell><Data ss:Type="String"><html:B>基本'
+             '</html:B>薪资</Data><Comment><Data>c</Data></Comment></Cell></Row>'
+             '<Row ss:Index="3"><Cell ss:Index="3"><Data ss:Type="Number">5000</Data></Cell>'
+             '<Cell ss:Formula="=1/0"><Data ss:Type="Error">#DIV/0!</Data></Cell>'
+             '<Cell ss:Formula="=X"/><Cell><Data ss:Type="DateTime">2026-03-01T00:00:00.000'
+             '</Data></Cell><Cell><Data ss:Type="Boolean">1</Data></Cell></Row></Table>'
+             '</Worksheet>')
+    write("fuzz_spreadsheetml_reader", "one_sheet", b"\x00" + (head + sheet + '</Workbook>').encode())
+    write("fuzz_spreadsheetml_reader", "second_sheet",
+          b"\x01" + (head + '<Worksheet ss:Name="a"/>' + sheet + '</Workbook>').encode())
+
+
+def html_reader():
+    table = ('<table><tr><td>公司</td></tr></table><table border=1><caption>c</caption>'
+             '<tr><th rowspan=2>姓名</th><th colspan=2>基本薪资</th></tr><tr><td>a<br>b</td>'
+             '<td>&amp;&nbsp;&#x5F20;</td></tr><tr><td x:num="5000">5,000</td>'
+             '<td sdval="0.1" sdnum="2052;0;0.00">0.10</td><td data-t="n" data-v="1.5">1.5</td>'
+             '<td data-t="b" data-v="true">TRUE</td></tr></table>')
+    write("fuzz_html_reader", "utf8", b"\x00" + ('<html><head><meta charset="utf-8"></head><body>' +
+                                                table + '</body></html>').encode())
+    write("fuzz_html_reader", "gbk_meta", b"\x00" + (
+        '<html><head><meta http-equiv="Content-Type" content="text/html; charset=gb2312">'
+        '</head><body>' + table).encode("gbk"))
+    write("fuzz_html_reader", "gbk_named", b"\x01" + table.encode("gbk"))
+
+
+def content_sniffer():
+    write("fuzz_content_sniffer", "csv", "姓名,基本薪资\n张三,5000\n")
+    write("fuzz_content_sniffer", "html", "\ufeff <!DOCTYPE html><html><table>")
+    write("fuzz_content_sniffer", "spreadsheetml",
+          '<?xml version="1.0"?><Workbook xmlns="urn:schemas-microsoft-com:office:spreadsheet">')
+    write("fuzz_content_sniffer", "pdf", "%PDF-1.7\n")
+    write("fuzz_content_sniffer", "biff4", b"\x09\x04\x06\x00\x00\x00\x10\x00")
+    # A compound file of two 512-byte sectors: the FAT, then the directory
+    # with a root entry and a short Workbook stream in the mini stream.
+    header = bytearray(512)
+    header[0:8] = b"\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"
+    struct.pack_into("<HHHH", header, 0x18, 0x3E, 3, 0xFFFE, 9)
+    struct.pack_into("<H", header, 0x20, 6)
+    struct.pack_into("<IIIIIII", header, 0x2C, 1, 1, 0, 4096, 0xFFFFFFFE, 0, 0xFFFFFFFE)
+    struct.pack_into("<I", header, 0x4C, 0)
+    for i in range(1, 109):
+        struct.pack_into("<I", header, 0x4C + 4 * i, 0xFFFFFFFF)
+    fat = bytearray(b"\xFF" * 512)
+    struct.pack_into("<III", fat, 0, 0xFFFFFFFD, 0xFFFFFFFE, 0xFFFFFFFE)
+
+    def entry(name, kind, start, size):
+        e = bytearray(128)
+        n = (name + "\0").encode("utf-16-le")
+        e[0:len(n)] = n
+        struct.pack_into("<HB", e, 0x40, len(n), kind)
+        struct.pack_into("<III", e, 0x44, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF)
+        struct.pack_into("<II", e, 0x74, start, size)
+        return e
+    directory = entry("Root Entry", 5, 2, 64) + entry("Workbook", 2, 0, 8) + bytes(256)
+    stream = b"\x09\x08\x08\x00\x00\x06\x05\x00" + bytes(504)
+    write("fuzz_content_sniffer", "mini_stream_xls", bytes(header + fat + directory + stream))
+
+
+for make in (amount, calculation, csv_reader, batch_job, xls_writer, converter, tax_law,
+             ods_reader, spreadsheetml_reader, html_reader, content_sniffer):
     make()
 sys.exit(0)
