@@ -302,7 +302,8 @@ void HtmlTableReader::finishCell(Table& t) {
     }
     if (cell.empty()) kind = CellKind::Empty;
     try {
-        t.rows.put(cell, kind, t.formula && !cell.empty(), 1, t.across, t.down);
+        const bool formula = t.formula && !cell.empty();
+        t.rows.put(std::move(cell), kind, formula, 1, t.across, t.down);
     } catch (const BatchError& e) {
         fail(e.what());
     }

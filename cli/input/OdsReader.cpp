@@ -98,30 +98,53 @@ void OdsReader::start(std::string_view name, const char** a) {
     } else if (name == "table-cell" || name == "covered-table-cell") {
         inCell_ = true;
         covered_ = name == "covered-table-cell";
-        cellRepeat_ = static_cast<std::size_t>(
-            Count(a, "number-columns-repeated", long(kMaxColumns) + 1));
-        formula_ = attribute(a, "formula") != nullptr;
+        cellRepeat_ = 1;
+        formula_ = false;
         text_.clear();
         attribute_.clear();
         paragraphs_ = 0;
         value_ = Value::None;
-        const char* type = attribute(a, "value-type");
-        const std::string_view t = type ? type : "";
+        // One pass over the attributes: a sheet has many cells.
+        std::string_view type;
+        const char* number = nullptr;
+        const char* date = nullptr;
+        const char* boolean = nullptr;
+        const char* string = nullptr;
+        for (const char** at = a; *at; at += 2) {
+            const char* sep = std::strrchr(at[0], '\n');
+            const std::string_view local = sep ? sep + 1 : at[0];
+            if (local == "value-type") {
+                type = at[1];
+            } else if (local == "value") {
+                number = at[1];
+            } else if (local == "number-columns-repeated") {
+                cellRepeat_ = static_cast<std::size_t>(
+                    std::clamp(std::strtol(at[1], nullptr, 10), 1L, long(kMaxColumns) + 1));
+            } else if (local == "formula") {
+                formula_ = true;
+            } else if (local == "date-value") {
+                date = at[1];
+            } else if (local == "boolean-value") {
+                boolean = at[1];
+            } else if (local == "string-value") {
+                string = at[1];
+            }
+        }
         const char* v = nullptr;
-        if (t == "float" || t == "percentage" || t == "currency") {
+        if (type == "float" || type == "percentage" || type == "currency") {
             value_ = Value::Number;
-            v = attribute(a, "value");
-        } else if (t == "date") {
+            v = number;
+        } else if (type == "date") {
             value_ = Value::Date;
-            v = attribute(a, "date-value");
-        } else if (t == "time") {
+            v = date;
+        } else if (type == "time") {
             value_ = Value::Time;
-        } else if (t == "boolean") {
+        } else if (type == "boolean") {
             value_ = Value::Boolean;
-            v = attribute(a, "boolean-value");
-        } else if (t == "string") {
+            v = boolean;
+        } else if (type == "string") {
             value_ = Value::String;
-            v = attribute(a, "string-value");
+            v = string;
         }
         if (v) attribute_ = v;
     } else if (!inCell_) {
@@ -215,7 +238,7 @@ void OdsReader::finishCell() {
     if (formula_ && cell.empty() && value_ == Value::None) kind = CellKind::NoResult;
     if (!cell.empty() || kind == CellKind::NoResult) {
         try {
-            row_.put(cell, kind, formula_, cellRepeat_);
+            row_.put(std::move(cell), kind, formula_, cellRepeat_);
         } catch (const BatchError& e) {
             fail(e.what());
         }
@@ -245,10 +268,12 @@ bool OdsReader::next(CsvRecord& record) {
         if (!more && ready_.empty()) return false;
     }
     Ready& front = ready_.front();
-    out_ = front.row;
-    if (--front.repeat == 0) {
+    if (front.repeat == 1) {
+        out_ = std::move(front.row);
         ready_.pop_front();
     } else {
+        out_ = front.row;
+        --front.repeat;
         ++front.row.number;
     }
     out_.fill(record);

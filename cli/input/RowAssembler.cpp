@@ -51,7 +51,7 @@ void RowAssembler::skip(std::size_t count) {
     passTaken();
 }
 
-void RowAssembler::put(const std::string& text, CellKind kind, bool formula, std::size_t repeat,
+void RowAssembler::put(std::string text, CellKind kind, bool formula, std::size_t repeat,
                        std::size_t across, std::size_t down) {
     across = std::clamp<std::size_t>(across, 1, kMaxColumns);
     repeat = std::clamp<std::size_t>(repeat, 1, kMaxColumns + 1);
@@ -73,7 +73,11 @@ void RowAssembler::put(const std::string& text, CellKind kind, bool formula, std
             cells_.resize(column_ + 1);
             facts_.resize(column_ + 1, CellFacts{CellKind::Empty, false, {}});
         }
-        cells_[column_] = text;
+        if (i + 1 == repeat) {
+            cells_[column_] = std::move(text);
+        } else {
+            cells_[column_] = text;
+        }
         facts_[column_] = CellFacts{kind, formula, {}};
         if (kind == CellKind::Date) dates_.push_back(column_);
         if (down > 1) takeBelow(across, down);

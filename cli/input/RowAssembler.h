@@ -13,11 +13,12 @@ struct AssembledRow {
     std::vector<std::string> cells;
     std::vector<CellFacts> facts;
     std::vector<std::size_t> dates;
-    // Points `record` at this row (valid while the row lives).
-    void fill(CsvRecord& record) const {
+    // Points `record` at this row's texts (valid while the row lives) and
+    // hands it the facts.
+    void fill(CsvRecord& record) {
         record.cells.assign(cells.begin(), cells.end());
-        record.facts = facts;
-        record.dateColumns = dates;
+        record.facts.swap(facts);
+        record.dateColumns.swap(dates);
         record.line = number;
     }
 };
@@ -42,7 +43,7 @@ public:
     void skip(std::size_t count);
     // The cell at the current column, repeated `repeat` times, each spanning
     // `across` columns and `down` rows. An empty text moves on only.
-    void put(const std::string& text, CellKind kind, bool formula, std::size_t repeat = 1,
+    void put(std::string text, CellKind kind, bool formula, std::size_t repeat = 1,
              std::size_t across = 1, std::size_t down = 1);
     bool blank() const { return cells_.empty(); }
     // Hands the row out and forgets it.

@@ -176,7 +176,7 @@ void SpreadsheetMlReader::finishCell() {
         cell = text_;
     }
     try {
-        row_.put(cell, kind, formula_, 1, across_, down_);
+        row_.put(std::move(cell), kind, formula_, 1, across_, down_);
     } catch (const BatchError& e) {
         fail(e.what());
     }
