@@ -51,7 +51,8 @@ void OdsReader::open() {
         throw BatchError(Format(Tr("%s: not an OpenDocument spreadsheet"), path_.c_str()));
     }
     XmlHandler& handler = *this;
-    part_ = std::make_unique<ZipXmlPart>(archive_, "content.xml", handler, path_);
+    // content.xml is large and its prefixes fixed (office:, table:, text:).
+    part_ = std::make_unique<ZipXmlPart>(archive_, "content.xml", handler, path_, false);
 }
 
 OdsReader::~OdsReader() {
@@ -111,7 +112,7 @@ void OdsReader::start(std::string_view name, const char** a) {
         const char* boolean = nullptr;
         const char* string = nullptr;
         for (const char** at = a; *at; at += 2) {
-            const char* sep = std::strrchr(at[0], '\n');
+            const char* sep = std::strrchr(at[0], ':');
             const std::string_view local = sep ? sep + 1 : at[0];
             if (local == "value-type") {
                 type = at[1];

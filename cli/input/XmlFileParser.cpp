@@ -10,8 +10,9 @@
 namespace lanchou::cli {
 namespace {
 
+// Names without their prefix: ss:Data and Data are one.
 std::string_view Local(const char* name) {
-    const char* sep = std::strrchr(name, '\n');
+    const char* sep = std::strrchr(name, ':');
     return sep ? std::string_view(sep + 1) : std::string_view(name);
 }
 
@@ -21,7 +22,8 @@ XmlFileParser::XmlFileParser(ByteSource& source, XmlHandler& handler, std::strin
                              unsigned long long size)
     : source_(source), handler_(handler), name_(std::move(name)), block_(64 * 1024), size_(size) {
     // No encoding forced: expat reads the byte-order mark and the declaration.
-    parser_ = XML_ParserCreateNS(nullptr, '\n');
+    // Namespaces are not resolved, which spares joining every name to its own.
+    parser_ = XML_ParserCreate(nullptr);
     XML_SetUserData(parser_, this);
     XML_SetElementHandler(parser_, &XmlFileParser::onStart, &XmlFileParser::onEnd);
     XML_SetCharacterDataHandler(parser_, &XmlFileParser::onText);

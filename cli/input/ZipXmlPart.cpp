@@ -12,9 +12,11 @@
 namespace lanchou::cli {
 namespace {
 
-// expat gives "namespace\nlocal" for names in a namespace.
+// expat gives "namespace\nlocal" for names in a namespace, and "prefix:local"
+// when it does not resolve namespaces.
 std::string_view Local(const char* name) {
     const char* sep = std::strrchr(name, '\n');
+    if (!sep) sep = std::strrchr(name, ':');
     return sep ? std::string_view(sep + 1) : std::string_view(name);
 }
 
@@ -41,7 +43,7 @@ bool ZipXmlPart::exists(zip_t* archive, const std::string& member) {
 }
 
 ZipXmlPart::ZipXmlPart(zip_t* archive, const std::string& member, XmlHandler& handler,
-                       std::string archiveName)
+                       std::string archiveName, bool namespaces)
     : handler_(handler), member_(member), archiveName_(std::move(archiveName)), block_(64 * 1024) {
     zip_stat_t st;
     zip_stat_init(&st);
@@ -54,7 +56,7 @@ ZipXmlPart::ZipXmlPart(zip_t* archive, const std::string& member, XmlHandler& ha
         throw BatchError(Format(Tr("%s: the workbook has no part %s, or it cannot be read: %s"),
                                 archiveName_.c_str(), member.c_str(), zip_strerror(archive)));
     }
-    parser_ = XML_ParserCreateNS("UTF-8", '\n');
+    parser_ = namespaces ? XML_ParserCreateNS("UTF-8", '\n') : XML_ParserCreate("UTF-8");
     XML_SetUserData(parser_, this);
     XML_SetElementHandler(parser_, &ZipXmlPart::onStart, &ZipXmlPart::onEnd);
     XML_SetCharacterDataHandler(parser_, &ZipXmlPart::onText);

@@ -29,8 +29,10 @@ public:
 class ZipXmlPart {
 public:
     // Throws BatchError naming `archiveName` when the part is missing.
+    // Without `namespaces` names are matched by what follows their prefix,
+    // which spares expat joining every name to its namespace.
     ZipXmlPart(zip_t* archive, const std::string& member, XmlHandler& handler,
-               std::string archiveName);
+               std::string archiveName, bool namespaces = true);
     ~ZipXmlPart();
     ZipXmlPart(const ZipXmlPart&) = delete;
     ZipXmlPart& operator=(const ZipXmlPart&) = delete;
