@@ -46,19 +46,18 @@ OdsReader::OdsReader(const std::string& path, std::vector<std::string>& names)
 
 void OdsReader::open() {
     int error = 0;
-    archive_ = zip_open(path_.c_str(), ZIP_RDONLY, &error);
-    if (archive_ == nullptr) {
+    archive_.reset(zip_open(path_.c_str(), ZIP_RDONLY, &error));
+    if (!archive_) {
         throw BatchError(Format(Tr("%s: not an OpenDocument spreadsheet"), path_.c_str()));
     }
     XmlHandler& handler = *this;
     // content.xml is large and its prefixes fixed (office:, table:, text:).
-    part_ = std::make_unique<ZipXmlPart>(archive_, "content.xml", handler, path_, false);
+    part_ = std::make_unique<ZipXmlPart>(archive_.get(), "content.xml", handler, path_, false);
 }
 
-OdsReader::~OdsReader() {
-    part_.reset();
-    if (archive_) zip_discard(archive_);
-}
+OdsReader::~OdsReader() = default;
+
+void OdsReader::Discard::operator()(zip_t* archive) const { zip_discard(archive); }
 
 std::vector<std::string> OdsReader::sheetNames() const {
     std::vector<std::string> names;

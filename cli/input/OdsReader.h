@@ -46,8 +46,13 @@ private:
     void finishRow();
     void fail(std::string message);
 
+    struct Discard {
+        void operator()(zip_t* archive) const;
+    };
+
     std::string path_;
-    zip_t* archive_ = nullptr;
+    // Closed also when a constructor throws; after part_, which reads from it.
+    std::unique_ptr<zip_t, Discard> archive_;
     std::unique_ptr<ZipXmlPart> part_;
     std::size_t wanted_ = 0;
     std::vector<std::string>* names_ = nullptr;  // set when only names are read

@@ -92,6 +92,11 @@ void SpreadsheetMlReader::start(std::string_view name, const char** a) {
         return;
     } else if (name == "Row" && depth_ == 4) {
         const long index = Number(a, "Index", kMaxRows + 1);
+        if (index > 0 && index < nextRow_) {
+            fail(Format(Tr("%s: row %ld comes after row %ld; the rows are out of order"),
+                        path_.c_str(), index, nextRow_ - 1));
+            return;
+        }
         inRow_ = true;
         row_.startRow(index > 0 ? index : nextRow_);
     } else if (name == "Cell" && inRow_ && depth_ == 5) {

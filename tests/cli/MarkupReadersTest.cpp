@@ -302,6 +302,16 @@ TEST(SpreadsheetMlReader, ReadsGapsMergesKindsAndFormulaResults) {
         {5, {"", "N=:1500", "E=:#DIV/0!", "R=:", "D:2026-03-01 08:30:00"}},
     };
     EXPECT_EQ(ReadAll(reader), want);
+    // A row placed before one already read would be read out of place.
+    TempFolder::writeAll(file,
+                         "<Workbook xmlns=\"urn:schemas-microsoft-com:office:spreadsheet\">"
+                         "<Worksheet><Table><Row ss:Index=\"3\" xmlns:ss=\"x\"/>"
+                         "<Row ss:Index=\"2\" xmlns:ss=\"x\"/></Table></Worksheet></Workbook>");
+    EXPECT_NE(ErrorOf([&] {
+                  SpreadsheetMlReader r(file);
+                  ReadAll(r);
+              }).find("row 2 comes after row 3"),
+              std::string::npos);
 }
 
 TEST(HtmlTableReader, TakesTheTableWithAHeaderInItsEncodingWithSpansAndRawValues) {
