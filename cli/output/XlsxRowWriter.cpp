@@ -277,7 +277,8 @@ void XlsxRowWriter::putCell(lxw_worksheet* sheet, long row, std::size_t column,
     const auto r = static_cast<lxw_row_t>(row);
     const auto col = static_cast<lxw_col_t>(column);
     if (cell.text.empty()) {
-        if (style == Style::Slip) check(worksheet_write_blank(sheet, r, col, formatFor({}, style)), column);
+        if (style == Style::Slip)
+            check(worksheet_write_blank(sheet, r, col, formatFor({}, style)), column);
         return;
     }
     static const std::string kWhole = "0", kCents = "0.00", kGeneral;
@@ -304,8 +305,7 @@ void XlsxRowWriter::putCell(lxw_worksheet* sheet, long row, std::size_t column,
             break;
         case CellType::Date:
             if (const auto v = CellValue::of(cell)) {
-                const std::string code =
-                    FormatCode::dateFormat(cell.format, cell.text.size() > 10);
+                const std::string code = FormatCode::dateFormat(cell.format, cell.text.size() > 10);
                 check(worksheet_write_number(sheet, r, col, v->number, formatFor(code, style)),
                       column);
                 return;
@@ -325,7 +325,8 @@ void XlsxRowWriter::put(std::span<const OutputCell> cells, RowKind kind) {
                                    "(write CSV instead)"),
                                 kMaxRows));
     }
-    for (std::size_t c = 0; c < cells.size(); ++c) putCell(table_, nextRow_, c, cells[c], Style::Plain);
+    for (std::size_t c = 0; c < cells.size(); ++c)
+        putCell(table_, nextRow_, c, cells[c], Style::Plain);
     totals_->add(cells, kind);
     ++nextRow_;
     if (slips_ && kind == RowKind::Employee) putSlip(cells);
@@ -436,8 +437,8 @@ void XlsxRowWriter::writeSummary(const RunSummary& summary) {
 
     // Where the gross goes.
     lxw_row_t chartRow = 1;
-    const int parts[] = {description_.netPay, description_.incomeTax,
-                         description_.socialInsurance, description_.housingFund};
+    const int parts[] = {description_.netPay, description_.incomeTax, description_.socialInsurance,
+                         description_.housingFund};
     if (std::all_of(std::begin(parts), std::end(parts),
                     [&](int c) { return c >= 0 && totalRowOf[std::size_t(c)] != 0; })) {
         label(r, 0, "应付总额去向", bold_);
@@ -502,8 +503,9 @@ void XlsxRowWriter::writeSummary(const RunSummary& summary) {
     if (description_.department >= 0) {
         const auto dep = std::size_t(description_.department);
         if (t.tooManyDepartments()) {
-            label(r++, 0, "部门超过 " + std::to_string(RunTotals::kMaxDepartments) +
-                              " 个，不分部门汇总", nullptr);
+            label(r++, 0,
+                  "部门超过 " + std::to_string(RunTotals::kMaxDepartments) + " 个，不分部门汇总",
+                  nullptr);
         } else if (!t.departments().empty()) {
             const std::string depRange = table + ColumnRange(dep, 1, lastData, true);
             // The results a clerk reports by department, where the table has them.
