@@ -244,6 +244,8 @@ void XlsxRowWriter::startSheets() {
         worksheet_set_margins(slips_, kSlipSideMargin, kSlipSideMargin, kSlipTopMargin,
                               kSlipTopMargin);
         worksheet_set_print_scale(slips_, std::uint16_t(scale));
+        // Slip rows take the sheet's default height; only the gap is lower.
+        worksheet_set_default_row(slips_, kSlipRowHeight, LXW_FALSE);
         const double slip = 2 * kSlipRowHeight + kSlipGapHeight;
         slipsPerPage_ = std::max(1L, long(0.95 * kPrintableHeight / (slip * scale / 100)));
     }
@@ -334,13 +336,11 @@ void XlsxRowWriter::put(std::span<const OutputCell> cells, RowKind kind) {
 
 void XlsxRowWriter::putSlip(std::span<const OutputCell> cells) {
     const auto r = static_cast<lxw_row_t>(nextSlipRow_);
-    check(worksheet_set_row(slips_, r, kSlipRowHeight, nullptr), 0);
     const std::size_t n = std::max(cells.size(), description_.columns.size());
     for (std::size_t c = 0; c < description_.columns.size(); ++c) {
         text_.assign(description_.columns[c].heading);
         check(worksheet_write_string(slips_, r, lxw_col_t(c), text_.c_str(), slipHeader_), c);
     }
-    check(worksheet_set_row(slips_, r + 1, kSlipRowHeight, nullptr), 0);
     for (std::size_t c = 0; c < n; ++c)
         putCell(slips_, nextSlipRow_ + 1, c, c < cells.size() ? cells[c] : OutputCell{},
                 Style::Slip);
