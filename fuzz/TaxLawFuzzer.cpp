@@ -2,7 +2,7 @@
 // months of one employee (year steps, months out of order, flags, amounts
 // from small to the largest allowed, negative ones, and exact bracket
 // bounds). The model keeps the whole history and works every figure afresh
-// from it in exact fractions of a yuan: sums of all months so far, the
+// from it in exact decimals of a yuan: sums of all months so far, the
 // bracket by comparison, the bonus row by dividing by 12, rounding by floor.
 // The library must agree on every figure, on every refusal, and must leave
 // the state alone when it refuses.
@@ -20,49 +20,47 @@ namespace {
 using namespace lanchou::taxlaw;
 using Int = __int128;
 
-// An exact fraction, always reduced, denominator positive.
+// An exact decimal with a fixed denominator that every figure of the law
+// divides without remainder: fen (1/100), the rates (1/100 of that) and a
+// twelfth of a bonus. Every operation checks that it stays exact.
 struct Q {
-    Int n = 0;
-    Int d = 1;
+    static constexpr Int kDen = 120000;
+    Int n = 0;  // the value is n / kDen
 
-    static Int Gcd(Int a, Int b) {
-        if (a < 0) a = -a;
-        while (b != 0) {
-            Int t = a % b;
-            a = b;
-            b = t < 0 ? -t : t;
-        }
-        return a == 0 ? 1 : a;
+    static Q Make(Int num, Int den) {
+        FUZZ_CHECK(num * kDen % den == 0, "inexact fraction");
+        return {num * kDen / den};
     }
-    static Q Make(Int n, Int d) {
-        if (d < 0) n = -n, d = -d;
-        const Int g = Gcd(n, d);
-        return {n / g, d / g};
+    friend Q operator+(Q a, Q b) { return {a.n + b.n}; }
+    friend Q operator-(Q a, Q b) { return {a.n - b.n}; }
+    friend Q operator*(Q a, Q b) {
+        FUZZ_CHECK(a.n * b.n % kDen == 0, "inexact product");
+        return {a.n * b.n / kDen};
     }
-    friend Q operator+(Q a, Q b) { return Make(a.n * b.d + b.n * a.d, a.d * b.d); }
-    friend Q operator-(Q a, Q b) { return Make(a.n * b.d - b.n * a.d, a.d * b.d); }
-    friend Q operator*(Q a, Q b) { return Make(a.n * b.n, a.d * b.d); }
-    friend Q operator/(Q a, Q b) { return Make(a.n * b.d, a.d * b.n); }
-    friend bool operator<(Q a, Q b) { return a.n * b.d < b.n * a.d; }
-    friend bool operator<=(Q a, Q b) { return !(b < a); }
+    friend Q operator/(Q a, Q b) {
+        FUZZ_CHECK(a.n * kDen % b.n == 0, "inexact quotient");
+        return {a.n * kDen / b.n};
+    }
+    friend bool operator<(Q a, Q b) { return a.n < b.n; }
+    friend bool operator<=(Q a, Q b) { return a.n <= b.n; }
 };
 
-Q Yuan(Int y) { return {y, 1}; }
+Q Yuan(Int y) { return Q::Make(y, 1); }
 Q FromFen(Fen f) { return Q::Make(f, 100); }
 Q Max(Q a, Q b) { return a < b ? b : a; }
 Q Min(Q a, Q b) { return a < b ? a : b; }
 
 Int Floor(Q q) {
-    Int f = q.n / q.d;
-    if (q.n % q.d != 0 && q.n < 0) --f;
+    Int f = q.n / Q::kDen;
+    if (q.n % Q::kDen != 0 && q.n < 0) --f;
     return f;
 }
 
 // Half up to the fen, as a number of fen.
-Fen HalfUpFen(Q yuan) { return Fen(Floor(yuan * Yuan(100) + Q{1, 2})); }
+Fen HalfUpFen(Q yuan) { return Fen(Floor(yuan * Yuan(100) + Q::Make(1, 2))); }
 
 struct Row {
-    Q upTo;  // n == -1 with d == 0 stands for no bound
+    Q upTo;
     bool last;
     Int rate;
     Q quick;

@@ -2,9 +2,11 @@
 
 #include <getopt.h>
 
+#include <optional>
 #include <string_view>
 
 #include "cli/diag/Messages.h"
+#include "platform/FileStatus.h"
 
 namespace lanchou::cli {
 namespace {
@@ -18,7 +20,8 @@ enum LongOnly {
     kVersion,
     kTax,
     kPrevious,
-    kSheets
+    kSheets,
+    kTo
 };
 
 const option kOptions[] = {
@@ -32,6 +35,7 @@ const option kOptions[] = {
     {"quiet", no_argument, nullptr, kQuiet},
     {"tax", required_argument, nullptr, kTax},
     {"previous", required_argument, nullptr, kPrevious},
+    {"to", required_argument, nullptr, kTo},
     {"sheets", required_argument, nullptr, kSheets},
     {nullptr, 0, nullptr, 0},
 };
@@ -41,6 +45,15 @@ CommandLine Refused(std::string message) {
     line.action = CommandLine::Action::UsageError;
     line.error = std::move(message);
     return line;
+}
+
+// A device or a pipe has no ending to go by; CSV is what a terminal, a
+// pipe's reader or /dev/null can take.
+bool IsDeviceOrFifo(const std::string& path) {
+    int error = 0;
+    const std::optional<platform::FileStatus> status = platform::FileStatus::ofPath(path, error);
+    return status && (status->kind() == platform::FileStatus::Kind::CharacterDevice ||
+                      status->kind() == platform::FileStatus::Kind::Fifo);
 }
 
 }  // namespace
@@ -67,7 +80,9 @@ const char* HelpText() {
         "  -o, --output FILE    write here (replaced only once complete); the name's\n"
         "                       ending picks the kind: .csv or .txt CSV, .xls an Excel\n"
         "                       97-2003 workbook (up to 65,535 rows), .xlsx an Excel\n"
-        "                       workbook (up to 1,048,575 rows)\n"
+        "                       workbook (up to 1,048,575 rows); a device or a pipe\n"
+        "                       gets CSV\n"
+        "  --to KIND            write KIND (csv, xls or xlsx) whatever OUTPUT's name\n"
         "  --encoding NAME      read CSV in NAME (e.g. gbk) and write CSV in NAME too.\n"
         "                       Without it the encoding is found: a byte-order mark\n"
         "                       (UTF-8, UTF-16), else UTF-8 if the text is valid UTF-8,\n"
@@ -95,6 +110,7 @@ CommandLine ParseCommandLine(int argc, char** argv) {
     CommandLine line;
     BatchConfig& config = line.config;
     bool outputGiven = false;
+    std::optional<OutputKind> to;
     bool sheetsAll = false;
     // getopt_long keeps its place in globals: start afresh, say nothing of
     // its own, and keep the operands where they stand ("+" would stop at the
@@ -172,6 +188,19 @@ CommandLine ParseCommandLine(int argc, char** argv) {
                 if (!*optarg) return Refused(Format(Tr("%s needs a file name"), typed));
                 config.previous.emplace_back(optarg);
                 break;
+            case kTo: {
+                const std::string_view v = optarg;
+                if (v == "csv") {
+                    to = OutputKind::Csv;
+                } else if (v == "xls") {
+                    to = OutputKind::Xls;
+                } else if (v == "xlsx") {
+                    to = OutputKind::Xlsx;
+                } else {
+                    return Refused(Tr("--to takes csv, xls or xlsx"));
+                }
+                break;
+            }
             case kSheets: {
                 const std::string_view v = optarg;
                 if (v == "table") {
@@ -193,6 +222,7 @@ CommandLine ParseCommandLine(int argc, char** argv) {
                 if (optopt == kHeaders) return Refused(Tr("--headers takes names or captions"));
                 if (optopt == kTax) return Refused(Tr("--tax takes window or 2019"));
                 if (optopt == kPrevious) return Refused(Format(Tr("%s needs a file name"), typed));
+                if (optopt == kTo) return Refused(Tr("--to takes csv, xls or xlsx"));
                 if (optopt == kSheets) return Refused(Tr("--sheets takes all or table"));
                 return Refused(Format(Tr("unknown option %s"), typed));
             default:
@@ -205,10 +235,11 @@ CommandLine ParseCommandLine(int argc, char** argv) {
         haveInput = true;
         config.input = std::string_view(argv[i]) == "-" ? "" : argv[i];
     }
-    const auto kind = OutputKindOf(config.output);
+    std::optional<OutputKind> kind = to ? to : OutputKindOf(config.output);
+    if (!kind && IsDeviceOrFifo(config.output)) kind = OutputKind::Csv;
     if (!kind) {
         return Refused(Format(Tr("the output name must end in .csv, .txt, .xls or .xlsx (or "
-                                 "be - for standard output): %s"),
+                                 "be - for standard output), or --to must name the kind: %s"),
                               config.output.c_str()));
     }
     config.outputKind = *kind;
