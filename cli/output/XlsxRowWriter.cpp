@@ -439,8 +439,9 @@ void XlsxRowWriter::writeSummary(const RunSummary& summary) {
     lxw_row_t chartRow = 1;
     const int parts[] = {description_.netPay, description_.incomeTax, description_.socialInsurance,
                          description_.housingFund};
-    if (std::all_of(std::begin(parts), std::end(parts),
-                    [&](int c) { return c >= 0 && totalRowOf[std::size_t(c)] != 0; })) {
+    if (t.employees() > 0 && std::all_of(std::begin(parts), std::end(parts), [&](int c) {
+            return c >= 0 && totalRowOf[std::size_t(c)] != 0;
+        })) {
         label(r, 0, "应付总额去向", bold_);
         label(r, 1, "金额", bold_);
         ++r;
