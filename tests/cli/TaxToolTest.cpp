@@ -227,7 +227,9 @@ TEST_F(TaxTool, WorkedExampleOfTheDocs) {
                 EXPECT_EQ(at("累计已预扣税额"), "332.47");
                 EXPECT_EQ(at("实发薪资"), "10583.23");
             }
-            if (m == 3 && cells[0] == "A001") EXPECT_EQ(at("累计应纳税所得额"), "2512.62");
+            if (m == 3 && cells[0] == "A001") {
+                EXPECT_EQ(at("累计应纳税所得额"), "2512.62");
+            }
         }
         args.insert(args.end(), {"--previous", out});
     }
