@@ -129,7 +129,8 @@ TEST(CurrentLawTax, PublishedExamplesMonthByMonth) {
 TEST(CurrentLawTax, ContributionsGivenOrTheWindows) {
     // Basic pay 10,000: the window withholds 800.00 insurance, 500.00 fund.
     const TaxRun r = RunTax(
-        "姓名,月份,基本薪资,养老保险,医疗保险,失业保险,公积金\n"
+        // The header rules of the entries: units, blanks, the case of a name.
+        "姓名,月份,基本薪资,养老保险（元）, 医疗保险 (元) ,unemploymentINSURANCE,公积金\n"
         "blank,2026-01,10000,,,,\n"
         "one given,2026-01,10000,,200,,\n"
         "all given,2026-01,10000,800,200,50,1200\n"
