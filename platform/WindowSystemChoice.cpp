@@ -22,9 +22,15 @@ bool namesPlatform(int argc, char** argv) {
 
 WindowSystemChoice::WindowSystemChoice(const Environment& environment, int argc, char** argv) {
     if (argc > 0 && !namesPlatform(argc, argv) && !isSet(environment("QT_QPA_PLATFORM"))) {
-        if (isSet(environment("DISPLAY")))
+        const bool x11 = isSet(environment("DISPLAY"));
+        const bool wayland = isSet(environment("WAYLAND_DISPLAY"));
+        // Qt tries a list in order: an X display that cannot be reached (a
+        // stale DISPLAY) then still leaves the Wayland one.
+        if (x11 && wayland)
+            platform_ = "xcb;wayland";
+        else if (x11)
             platform_ = "xcb";
-        else if (isSet(environment("WAYLAND_DISPLAY")))
+        else if (wayland)
             platform_ = "wayland";
     }
 

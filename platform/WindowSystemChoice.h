@@ -24,7 +24,8 @@ public:
     WindowSystemChoice(const WindowSystemChoice&) = delete;
     WindowSystemChoice& operator=(const WindowSystemChoice&) = delete;
 
-    // The plug-in asked for; empty when the user chose one, when there is
+    // The plug-in asked for ("xcb", "wayland", or "xcb;wayland": the first
+    // that starts); empty when the user chose one, when there is
     // no display of either kind (Qt then decides, and says what is missing)
     // or when there is not even a program name to put the choice after.
     const std::string& platform() const { return platform_; }

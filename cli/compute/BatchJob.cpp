@@ -3,6 +3,7 @@
 #include <charconv>
 #include <string_view>
 
+#include "cli/compute/OutputTable.h"
 #include "cli/compute/ReadingCheck.h"
 #include "cli/diag/BatchError.h"
 #include "cli/diag/CellReference.h"
@@ -145,7 +146,7 @@ bool BatchJob::run(RecordReader& reader, RowWriter& writer) {
     }
     if (options_.tax) out.insert(out.end(), options_.tax->headings().begin(),
                                  options_.tax->headings().end());
-    writer.header(out);
+    writer.begin(OutputTable::describe(out, match_, width_, reader.sheetName()));
 
     bool allComputed = true;
     std::array<std::string_view, 21> texts;
@@ -192,7 +193,8 @@ bool BatchJob::run(RecordReader& reader, RowWriter& writer) {
             allComputed = false;
             out.resize(width_ + payroll::kResultFields.size() + taxWidth);
         }
-        writer.row(out);
+        OutputTable::cells(record, out, width_, typed_);
+        writer.write(typed_, RowKind::Employee);
         ++rows_;
         if (options_.progress) options_.progress->rows(rows_);
     }

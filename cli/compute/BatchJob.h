@@ -59,6 +59,7 @@ private:
     long computed_ = 0;
     long warnings_ = 0;
     ResultTexts results_;
+    std::vector<OutputCell> typed_;  // the row as the writer gets it
 };
 
 }  // namespace lanchou::cli

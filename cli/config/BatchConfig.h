@@ -26,6 +26,7 @@ struct BatchConfig {
     enum class Tax { Window, Law2019 };
     Tax tax = Tax::Window;
     std::vector<std::string> previous;
+    bool tableOnly = false;  // --sheets table: no 汇总 or 工资条 sheet in an .xlsx
 };
 
 }  // namespace lanchou::cli

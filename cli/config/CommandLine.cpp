@@ -2,14 +2,27 @@
 
 #include <getopt.h>
 
+#include <optional>
 #include <string_view>
 
 #include "cli/diag/Messages.h"
+#include "platform/FileStatus.h"
 
 namespace lanchou::cli {
 namespace {
 
-enum LongOnly { kEncoding = 256, kDelimiter, kHeaders, kStrict, kQuiet, kVersion, kTax, kPrevious };
+enum LongOnly {
+    kEncoding = 256,
+    kDelimiter,
+    kHeaders,
+    kStrict,
+    kQuiet,
+    kVersion,
+    kTax,
+    kPrevious,
+    kSheets,
+    kTo
+};
 
 const option kOptions[] = {
     {"output", required_argument, nullptr, 'o'},
@@ -22,6 +35,8 @@ const option kOptions[] = {
     {"quiet", no_argument, nullptr, kQuiet},
     {"tax", required_argument, nullptr, kTax},
     {"previous", required_argument, nullptr, kPrevious},
+    {"to", required_argument, nullptr, kTo},
+    {"sheets", required_argument, nullptr, kSheets},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -30,6 +45,15 @@ CommandLine Refused(std::string message) {
     line.action = CommandLine::Action::UsageError;
     line.error = std::move(message);
     return line;
+}
+
+// A device or a pipe has no ending to go by; CSV is what a terminal, a
+// pipe's reader or /dev/null can take.
+bool IsDeviceOrFifo(const std::string& path) {
+    int error = 0;
+    const std::optional<platform::FileStatus> status = platform::FileStatus::ofPath(path, error);
+    return status && (status->kind() == platform::FileStatus::Kind::CharacterDevice ||
+                      status->kind() == platform::FileStatus::Kind::Fifo);
 }
 
 }  // namespace
@@ -57,7 +81,9 @@ const char* HelpText() {
            "  -o, --output FILE    write here (replaced only once complete); the name's\n"
            "                       ending picks the kind: .csv or .txt CSV, .xls an Excel\n"
            "                       97-2003 workbook (up to 65,535 rows), .xlsx an Excel\n"
-           "                       workbook (up to 1,048,575 rows)\n"
+           "                       workbook (up to 1,048,575 rows); a device or a pipe\n"
+           "                       gets CSV\n"
+           "  --to KIND            write KIND (csv, xls or xlsx) whatever OUTPUT's name\n"
            "  --encoding NAME      read CSV in NAME (e.g. gbk) and write CSV in NAME too.\n"
            "                       Without it the encoding is found: a byte-order mark\n"
            "                       (UTF-8, UTF-16), else UTF-8 if the text is valid UTF-8,\n"
@@ -67,6 +93,11 @@ const char* HelpText() {
            "                       header line)\n"
            "  --headers STYLE      result headings: names or captions (default: as the\n"
            "                       input's)\n"
+           "  --sheets WHICH       all (default) or table: an .xlsx output holds the table,\n"
+           "                       a 汇总 sheet of totals and charts and a 工资条 sheet of\n"
+           "                       payslips; with table, the table alone. The summary and\n"
+           "                       the payslips are .xlsx only: .xls and CSV hold the\n"
+           "                       table (.xls and .xlsx with a 合计 row)\n"
            "  --strict             refuse rows with a cell the window reads only in part\n"
            "  --quiet              no progress line and no summary\n"
            "  --version            show the version\n"
@@ -110,6 +141,8 @@ CommandLine ParseCommandLine(int argc, char** argv) {
     CommandLine line;
     BatchConfig& config = line.config;
     bool outputGiven = false;
+    std::optional<OutputKind> to;
+    bool sheetsAll = false;
     // getopt_long keeps its place in globals: start afresh, say nothing of
     // its own, and keep the operands where they stand ("+" would stop at the
     // first; the input may come after the options or before them).
@@ -186,6 +219,31 @@ CommandLine ParseCommandLine(int argc, char** argv) {
                 if (!*optarg) return Refused(Format(Tr("%s needs a file name"), typed));
                 config.previous.emplace_back(optarg);
                 break;
+            case kTo: {
+                const std::string_view v = optarg;
+                if (v == "csv") {
+                    to = OutputKind::Csv;
+                } else if (v == "xls") {
+                    to = OutputKind::Xls;
+                } else if (v == "xlsx") {
+                    to = OutputKind::Xlsx;
+                } else {
+                    return Refused(Tr("--to takes csv, xls or xlsx"));
+                }
+                break;
+            }
+            case kSheets: {
+                const std::string_view v = optarg;
+                if (v == "table") {
+                    config.tableOnly = true;
+                } else if (v == "all") {
+                    config.tableOnly = false;
+                    sheetsAll = true;
+                } else {
+                    return Refused(Tr("--sheets takes all or table"));
+                }
+                break;
+            }
             case ':':
                 // A value is missing at the end of the line.
                 if (optopt == 'o' || std::string_view(typed).rfind("--o", 0) == 0)
@@ -195,6 +253,8 @@ CommandLine ParseCommandLine(int argc, char** argv) {
                 if (optopt == kHeaders) return Refused(Tr("--headers takes names or captions"));
                 if (optopt == kTax) return Refused(Tr("--tax takes window or 2019"));
                 if (optopt == kPrevious) return Refused(Format(Tr("%s needs a file name"), typed));
+                if (optopt == kTo) return Refused(Tr("--to takes csv, xls or xlsx"));
+                if (optopt == kSheets) return Refused(Tr("--sheets takes all or table"));
                 return Refused(Format(Tr("unknown option %s"), typed));
             default:
                 return Refused(Format(Tr("unknown option %s"), typed));
@@ -206,15 +266,20 @@ CommandLine ParseCommandLine(int argc, char** argv) {
         haveInput = true;
         config.input = std::string_view(argv[i]) == "-" ? "" : argv[i];
     }
-    const auto kind = OutputKindOf(config.output);
+    std::optional<OutputKind> kind = to ? to : OutputKindOf(config.output);
+    if (!kind && IsDeviceOrFifo(config.output)) kind = OutputKind::Csv;
     if (!kind) {
         return Refused(Format(Tr("the output name must end in .csv, .txt, .xls or .xlsx (or "
-                                 "be - for standard output): %s"),
+                                 "be - for standard output), or --to must name the kind: %s"),
                               config.output.c_str()));
     }
     config.outputKind = *kind;
     if (!config.previous.empty() && config.tax != BatchConfig::Tax::Law2019)
         return Refused(Tr("--previous carries on the figures of --tax 2019; give --tax 2019 too"));
+    if (sheetsAll && *kind != OutputKind::Xlsx)
+        return Refused(
+            Tr("--sheets all needs an .xlsx output: the summary and the payslips are "
+               ".xlsx only"));
     return line;
 }
 

@@ -103,6 +103,7 @@ void Pipeline::openOutput(const BatchConfig& config) {
     // CSV goes out in the encoding the user named, else as UTF-8 with a mark.
     ByteSink* sink = &outFile_->sink();
     OutputOptions outputOptions;
+    outputOptions.tableOnly = config.tableOnly;
     if (config.outputKind == OutputKind::Csv) {
         if (!config.encoding.empty() && !IsUtf8Name(config.encoding)) {
             encoder_ = std::make_unique<RecodingSink>(*sink, config.encoding);
@@ -116,7 +117,7 @@ void Pipeline::openOutput(const BatchConfig& config) {
 
 bool Pipeline::run() {
     const bool allComputed = job_->run(*reader_, *writer_);
-    writer_->finish();
+    writer_->end(RunSummary{job_->rowsComputed(), job_->rowsRefused(), job_->warnings()});
     outFile_->commit();
     return allComputed;
 }

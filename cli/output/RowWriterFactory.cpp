@@ -35,7 +35,9 @@ std::unique_ptr<RowWriter> CreateRowWriter(OutputKind kind, ByteSink& sink,
         case OutputKind::Xls:
             return std::make_unique<XlsRowWriter>(sink);
         case OutputKind::Xlsx:
-            return std::make_unique<XlsxRowWriter>(sink);
+            return std::make_unique<XlsxRowWriter>(sink, options.tableOnly
+                                                             ? XlsxRowWriter::Sheets::TableOnly
+                                                             : XlsxRowWriter::Sheets::HandOut);
         case OutputKind::Csv:
             break;
     }

@@ -11,6 +11,7 @@ namespace lanchou::cli {
 
 struct OutputOptions {
     bool byteOrderMark = false;  // CSV: start with the UTF-8 mark
+    bool tableOnly = false;      // .xlsx: the table without the 汇总 and 工资条 sheets
 };
 
 enum class OutputKind { Csv, Xls, Xlsx };

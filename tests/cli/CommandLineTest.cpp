@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <fstream>
 #include <initializer_list>
 #include <string>
 #include <vector>
 
+#include "TempFolder.h"
 #include "cli/config/CommandLine.h"
 
 namespace {
@@ -48,6 +51,37 @@ TEST(CommandLine, DashAndNothingNameTheStandardStreams) {
     EXPECT_EQ(Parse({"--delimiter=;"}).config.delimiter, ';');
 }
 
+// --to overrides the name's ending; without it a device or a FIFO, which
+// has no ending to go by, gets CSV, and a regular file still needs one.
+TEST(CommandLine, OutputKindByOptionOrForDevicesAndFifos) {
+    TempFolder dir;
+    const std::string fifo = dir.file("results");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string plain = dir.file("results.dat");
+    std::ofstream(plain) << "old";
+    struct Case {
+        std::initializer_list<const char*> args;
+        OutputKind kind;
+    };
+    const Case cases[] = {
+        {{"--to", "xlsx", "-o", "-"}, OutputKind::Xlsx},
+        {{"--to", "csv", "-o", "pay.xlsx"}, OutputKind::Csv},
+        {{"-o", "pay.dat", "--to=xls"}, OutputKind::Xls},
+        {{"--to", "xlsx", "-o", plain.c_str()}, OutputKind::Xlsx},
+        {{"-o", "/dev/null"}, OutputKind::Csv},
+        {{"-o", fifo.c_str()}, OutputKind::Csv},
+        {{"--to", "xls", "-o", fifo.c_str()}, OutputKind::Xls},
+    };
+    for (const Case& c : cases) {
+        const CommandLine line = Parse(c.args);
+        std::string what;
+        for (const char* a : c.args) what += std::string(a) + " ";
+        ASSERT_EQ(line.action, Action::Run) << what << ": " << line.error;
+        EXPECT_EQ(line.config.outputKind, c.kind) << what;
+    }
+    EXPECT_EQ(Parse({"-o", plain.c_str()}).action, Action::UsageError);
+}
+
 TEST(CommandLine, HelpAndVersionWinOverTheRest) {
     EXPECT_EQ(Parse({"in.csv", "--help"}).action, Action::Help);
     EXPECT_EQ(Parse({"-h"}).action, Action::Help);
@@ -72,9 +106,12 @@ TEST(CommandLine, RefusedLinesSayWhatIsWrong) {
         {{"--encoding="}, "--encoding needs a name, e.g. gbk"},
         {{"--delimiter", "|"}, "--delimiter takes , ; or tab"},
         {{"--headers", "both"}, "--headers takes names or captions"},
+        {{"--to", "ods"}, "--to takes csv, xls or xlsx"},
+        {{"--to=XLSX"}, "--to takes csv, xls or xlsx"},
+        {{"-o", "pay.csv", "--to"}, "--to takes csv, xls or xlsx"},
         {{"-o", "pay.ods"},
          "the output name must end in .csv, .txt, .xls or .xlsx (or be - for standard "
-         "output): pay.ods"},
+         "output), or --to must name the kind: pay.ods"},
     };
     for (const Case& c : cases) {
         const CommandLine line = Parse(c.args);

@@ -56,7 +56,7 @@ const Case kCases[] = {
     {"XwaylandBesideWayland",
      {{kX, ":0"}, {kWayland, "wayland-0"}, {"XDG_SESSION_TYPE", "wayland"}},
      {},
-     "xcb"},
+     "xcb;wayland"},
     {"PlainX11", {{kX, ":0"}, {"XDG_SESSION_TYPE", "x11"}}, {}, "xcb"},
     {"WaylandWithoutX", {{kWayland, "wayland-0"}}, {}, "wayland"},
     {"EmptyDisplayIsNone", {{kX, ""}, {kWayland, "wayland-1"}}, {}, "wayland"},

@@ -88,7 +88,8 @@ private slots:
     }
 
     // The splash asks for no frame as the payroll and notice windows do; its
-    // window type stays that of a splash.
+    // window type stays that of a splash, and its task-bar hint stays too
+    // (read with no window manager running, which would own the states).
     void everyStartWindowAsksForNoFrame() {
         QPointer<huanying> splash = showSplash();
         QVERIFY(splash);
