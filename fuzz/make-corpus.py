@@ -226,7 +226,43 @@ def xls_reader():
               b"\x02" + data)
 
 
-makers = [amount, calculation, csv_reader, batch_job, xls_writer, converter, xls_reader]
+def xlsx_reader():
+    target = "fuzz_xlsx_reader"
+    write(target, "table", b"\x00\x02" + b"\x00\x00\x01\x00\x02" + struct.pack("<d", -1234.56) +
+          b"\x01\x01\x05\x00\x03" + struct.pack("<d", 5915.6) + b"\x02\x00\x09\x00\x03\x0f\x03" +
+          b"\x03\x01\x00\x00\x00\x01")
+    sheet = ('<worksheet><sheetData><row r="1"><c r="A1" t="s"><v>0</v></c><c r="B1" t="inlineStr">'
+             '<is><r><t>基本</t></r><r><t xml:space="preserve">薪资 </t></r><rPh><t>x</t></rPh></is></c>'
+             '</row><row r="3"><c r="A3" s="1"><v>45352.5</v></c><c r="C3"><f>C2*2</f></c>'
+             '<c r="D3" t="e"><f>1/0</f><v>#DIV/0!</v></c><c r="E3" t="b"><v>1</v></c>'
+             '<c r="F3" t="str"><f>"a"&amp;"b"</f><v>ab</v></c><c r="XFD3" s="2"><v>0.15</v></c></row>'
+             '<row><c t="d"><v>2024-03-01</v></c><c><v>1e400</v></c></row></sheetData></worksheet>')
+    strings = '<sst><si><t>姓名_x000D_</t></si><si><r><t>a</t></r></si></sst>'
+    styles = ('<styleSheet><numFmts><numFmt numFmtId="164" formatCode="yyyy&quot;年&quot;m&quot;月&quot;"/>'
+              '</numFmts><cellXfs><xf numFmtId="0"/><xf numFmtId="164"/><xf numFmtId="9"/></cellXfs>'
+              '</styleSheet>')
+    write(target, "parts", b"\x01" + sheet.encode() + b"\xff" + strings.encode() + b"\xff" +
+          styles.encode())
+    for kind, data in soffice_files(None, PAY_TABLE, ["xlsx"]).items():
+        write(target, "libreoffice_" + kind, b"\x02" + data)
+    try:
+        import io
+        import openpyxl
+        book = openpyxl.Workbook()
+        ws = book.active
+        ws.title = "工资表"
+        ws.append(["姓名", "基本薪资", "岗位津贴", "应发"])
+        ws.append(["张三", 5000, 915.6, "=B2+C2"])
+        ws.append(["李四", "=1/0", True, "=\"x\"&A3"])
+        book.create_sheet("说明")["A1"] = "见第一页"
+        out = io.BytesIO()
+        book.save(out)
+        write(target, "openpyxl_formulas", b"\x02" + out.getvalue())
+    except ImportError:
+        print("openpyxl not found: its seed left as it is", file=sys.stderr)
+
+
+makers = [amount, calculation, csv_reader, batch_job, xls_writer, converter, xls_reader, xlsx_reader]
 wanted = sys.argv[1:]
 for make in makers:
     if not wanted or make.__name__ in wanted:
