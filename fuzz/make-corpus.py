@@ -221,7 +221,7 @@ def xls_reader():
           b"\x01\x01\x00\x00\x00\x05\x07" + b"\x02\x00\x09\x00\x03\x0f\x03")
     write(target, "edited", b"\x01\x0c\x00" + b"\x01\x00\x01\x00\x00\x04\x07" + b"\x02\x00\x00\x00\x00\x03\x0f\x03" +
           b"\x20\x00\x00\x41" + b"\x80\x00\x00\xff" + b"\x40\x02\x01\x00")
-    for kind, data in soffice_files(None, PAY_TABLE, ["xls", "xls:MS Excel 95"]).items():
+    for kind, data in soffice_files(None, PAY_TABLE, ["xls"]).items():
         write(target, "libreoffice_" + kind.replace(":", "_").replace(" ", "_").replace(".", ""),
               b"\x02" + data)
 
