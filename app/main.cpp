@@ -4,6 +4,7 @@
 #include "app/CommandLine.h"
 #include "app/SelfCheck.h"
 #include "platform/InstanceGuard.h"
+#include "platform/WindowSystemChoice.h"
 #include "shell/Shell.h"
 #include "shell/WindowRegistry.h"
 #include "startup/WebEngineSetup.h"
@@ -14,9 +15,14 @@ int main(int argc, char* argv[]) {
         QCoreApplication console(argc, argv);
         lanchou::app::CommandLine().process(console);
     }
+    // X11 (Xwayland on a Wayland desktop) unless the user chose otherwise:
+    // only there do the windows open where the program puts them.
+    lanchou::platform::WindowSystemChoice windowSystem(argc, argv);
+    int& qtArgc = windowSystem.argc();
+    char** qtArgv = windowSystem.argv();
     // The web engine reads its settings when the application object is made.
-    lanchou::startup::WebEngineSetup::prepareProcess(argc, argv);
-    QApplication application(argc, argv);
+    lanchou::startup::WebEngineSetup::prepareProcess(qtArgc, qtArgv);
+    QApplication application(qtArgc, qtArgv);
     lanchou::app::CommandLine commandLine;
     commandLine.process(application);
     // Only the payroll window's Exit button ends the program.

@@ -15,9 +15,9 @@
 #include <string>
 
 #include "cli/compute/BatchJob.h"
+#include "cli/input/CsvReader.h"
 #include "cli/io/ByteSink.h"
 #include "cli/io/ByteSource.h"
-#include "cli/input/CsvReader.h"
 #include "cli/output/CsvRowWriter.h"
 #include "cli/output/XlsRowWriter.h"
 #include "cli/output/XlsxRowWriter.h"

@@ -15,12 +15,12 @@
 #include "FuzzText.h"
 #include "ReferenceCsv.h"
 #include "ShortReadSource.h"
-#include "cli/diag/BatchError.h"
 #include "cli/compute/BatchJob.h"
-#include "cli/io/ByteSink.h"
+#include "cli/diag/BatchError.h"
 #include "cli/input/CsvReader.h"
-#include "cli/output/CsvRowWriter.h"
+#include "cli/io/ByteSink.h"
 #include "cli/layout/HeaderMatcher.h"
+#include "cli/output/CsvRowWriter.h"
 #include "cli/text/InputDecoder.h"
 #include "cli/text/RecodingSink.h"
 #include "payroll/PayrollCalculator.h"
@@ -46,8 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
     std::string utf8 = text;
     // Encoding faults are the CSV reader target's part: here only no crash.
-    const bool decodable = gbk ? fuzz::Recode("UTF-8", "gbk", text, utf8)
-                               : fuzz::IsStrictUtf8(text);
+    const bool decodable =
+        gbk ? fuzz::Recode("UTF-8", "gbk", text, utf8) : fuzz::IsStrictUtf8(text);
     const reference::ReferenceCsv in = reference::ReferenceCsvRead(utf8);
     static std::FILE* diagnostics = std::fopen("/dev/null", "w");
     fuzz::ShortReadSource raw(text, control);

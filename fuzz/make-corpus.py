@@ -101,6 +101,32 @@ def converter():
         write("fuzz_converter", "double%02d" % i, struct.pack("<d", v))
 
 
+def tax_law():
+    # Layout: a year byte (2019 + n % 12), then per month a head byte (month,
+    # year steps), a flags byte and the amounts; an everyday amount is a kind
+    # byte 1 and three bytes of fen.
+    def fen(yuan):
+        return bytes([1]) + int(round(yuan * 100)).to_bytes(3, "big")
+
+    def month(m, income, special, flags=0, extra=()):
+        return bytes([m, flags]) + fen(income) + fen(special) + b"".join(fen(v) for v in extra)
+
+    year = bytes([7])
+    write("fuzz_tax_law", "published_75",
+          year + b"".join(month(m, 10000, 1500, 2, [1000]) for m in (1, 2, 3)))
+    write("fuzz_tax_law", "published_555",
+          year + b"".join(month(m, 30000, 4500, 2, [2000]) for m in (1, 2, 3)))
+    write("fuzz_tax_law", "bonus", year + month(1, 10000, 0, 16, [36000]) +
+          month(2, 10000, 0, 16 | 32, [36001]))
+    write("fuzz_tax_law", "rules", year + month(7, 40000, 0, 128) + month(8, 10000, 0, 128) +
+          bytes([0x40 | 1, 64]) + fen(10000) + fen(0))
+    write("fuzz_tax_law", "month_off_and_back", year + month(1, 20000, 0) + month(3, 0, 0) +
+          month(2, 5000, 0) + month(12, 20000, 0, 8, [10]))
+    write("fuzz_tax_law", "after_2027", bytes([9]) + month(1, 10000, 0, 16, [36000]) +
+          bytes([0x40 | 1, 16]) + fen(10000) + fen(0) + fen(144001))
+
+
+
 # --- workbooks -------------------------------------------------------------
 
 def le16(v):
@@ -262,7 +288,9 @@ def xlsx_reader():
         print("openpyxl not found: its seed left as it is", file=sys.stderr)
 
 
-makers = [amount, calculation, csv_reader, batch_job, xls_writer, converter, xls_reader, xlsx_reader]
+
+makers = [amount, calculation, csv_reader, batch_job, xls_writer, converter, tax_law, xls_reader,
+          xlsx_reader]
 wanted = sys.argv[1:]
 for make in makers:
     if not wanted or make.__name__ in wanted:

@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "shell/AppInfo.h"
+#include "shell/NoFrame.h"
 #include "shell/NoTaskbarEntry.h"
 #include "shell/Shell.h"
 #include "shell/Twips.h"
@@ -23,6 +24,7 @@ namespace lanchou::startup {
 namespace {
 
 constexpr int kSplashMs = 2700;
+constexpr int kEngineWaitLimitMs = 2000;
 
 // The file is a picture whatever its name says; a missing or unreadable one
 // gives a null pixmap and the splash goes on without it.
@@ -42,6 +44,7 @@ huanying::huanying(QWidget* parent)
     setWindowTitle(QStringLiteral("Form1"));
     setWindowIcon(lanchou::shell::Shell::icon());
     lanchou::shell::NoTaskbarEntry::apply(this);
+    lanchou::shell::NoFrame::apply(this);
 
     setFixedSize(shell::twipsSize(6750, 4800));
     picture_ = loadSplashPicture();
@@ -55,7 +58,10 @@ huanying::huanying(QWidget* parent)
 
     // Starting the web engine stalls the user-interface thread for a moment;
     // doing it behind the finished splash keeps that stall out of the tick.
-    lanchou::shell::WhenOnScreen::run({this}, this, 500,
+    // The limit is generous: a Wayland compositor shows a window only after
+    // a round trip, which on a busy machine takes a while, and the engine
+    // started before that would keep the splash from being painted at all.
+    lanchou::shell::WhenOnScreen::run({this}, this, kEngineWaitLimitMs,
                                       [] { lanchou::startup::WebEngineSetup::warmUp(); });
 }
 

@@ -28,6 +28,10 @@ constexpr std::uint16_t kDefaultRowHeight = 0x0225;
 constexpr std::uint16_t kWsBool = 0x0081;
 constexpr std::uint16_t kDimensions = 0x0200;
 constexpr std::uint16_t kWindow2 = 0x023E;
+constexpr std::uint16_t kFormat = 0x041E;
+constexpr std::uint16_t kColInfo = 0x007D;
+constexpr std::uint16_t kPane = 0x0041;
+constexpr std::uint16_t kFirstCustomFormat = 164;
 
 constexpr std::size_t kMaxRecordBody = 8224;
 constexpr std::size_t kMaxExtSstBuckets = (kMaxRecordBody - 2) / 8;
@@ -219,7 +223,9 @@ std::u16string WorkbookFile::sheetName(std::string_view name,
 }
 
 void WorkbookFile::write(std::span<const Sheet> sheets, const Strings& strings,
-                         std::uint32_t textCells, const Sink& sink) {
+                         std::uint32_t textCells, const Sink& sink,
+                         std::span<const std::u16string> numberFormats) {
+    if (numberFormats.size() > kMaxCustomFormats) throw std::length_error("too many formats");
     Sheet fallback;
     fallback.name = u"Sheet1";
     if (sheets.empty()) sheets = std::span<const Sheet>(&fallback, 1);
@@ -249,10 +255,22 @@ void WorkbookFile::write(std::span<const Sheet> sheets, const Strings& strings,
     writeSimple16(out, kHideObj, 0);
     writeSimple16(out, kDateMode, 0);
     for (int i = 0; i < 5; ++i) writeFont(out);
+    for (std::size_t i = 0; i < numberFormats.size(); ++i) {
+        const std::size_t r = beginRecord(out, kFormat);
+        le16(out, std::uint16_t(kFirstCustomFormat + i));
+        const std::u16string_view code = numberFormats[i];
+        const bool oneByte = fitsOneByte(code);
+        le16(out, std::uint16_t(code.size()));
+        out.push_back(char(oneByte ? 0 : 1));
+        appendUnits(out, code, oneByte);
+        endRecord(out, r);
+    }
     for (int i = 0; i < 15; ++i) writeXf(out, true);
     writeXf(out, false);     // 15: General
     writeXf(out, false, 1);  // 16: "0"
     writeXf(out, false, 2);  // 17: "0.00"
+    for (std::size_t i = 0; i < numberFormats.size(); ++i)
+        writeXf(out, false, std::uint16_t(kFirstCustomFormat + i));  // 18 on
     {
         const std::size_t r = beginRecord(out, kStyle);
         le16(out, 0x8000);  // built-in style on XF 0
@@ -303,6 +321,16 @@ void WorkbookFile::write(std::span<const Sheet> sheets, const Strings& strings,
             endRecord(before, r);
         }
         writeSimple16(before, kWsBool, 0x04C1);
+        for (std::size_t c = 0; c < s.columnWidths.size() && c < 256; ++c) {
+            const std::size_t r = beginRecord(before, kColInfo);
+            le16(before, std::uint16_t(c));  // first column
+            le16(before, std::uint16_t(c));  // last column
+            le16(before, s.columnWidths[c]);
+            le16(before, 15);  // the General cell XF
+            le16(before, 0x0002);  // width set by hand
+            le16(before, 0);
+            endRecord(before, r);
+        }
         if (!s.hasCells) {
             writeDimensions(before, 0, 0, 0, 0);
         } else {
@@ -312,7 +340,9 @@ void WorkbookFile::write(std::span<const Sheet> sheets, const Strings& strings,
         std::string& after = frames[i].second;
         {
             const std::size_t r = beginRecord(after, kWindow2);
-            le16(after, i == 0 ? 0x06B6 : 0x00B6);  // first sheet selected and shown
+            // First sheet selected and shown; frozen panes without a split line.
+            const std::uint16_t frozen = s.frozenRows ? 0x0108 : 0;
+            le16(after, std::uint16_t((i == 0 ? 0x06B6 : 0x00B6) | frozen));
             le16(after, 0);                         // top row
             le16(after, 0);                         // left column
             le16(after, 64);                        // gridline colour: automatic
@@ -320,6 +350,16 @@ void WorkbookFile::write(std::span<const Sheet> sheets, const Strings& strings,
             le16(after, 0);  // zoom in page-break preview
             le16(after, 0);  // zoom in normal view
             le32(after, 0);
+            endRecord(after, r);
+        }
+        if (s.frozenRows) {
+            const std::size_t r = beginRecord(after, kPane);
+            le16(after, 0);                            // no columns frozen
+            le16(after, std::uint16_t(s.frozenRows));  // rows frozen
+            le16(after, std::uint16_t(s.frozenRows));  // first row shown below
+            le16(after, 0);                            // first column shown
+            after.push_back(2);                        // the lower pane is active
+            after.push_back(0);
             endRecord(after, r);
         }
         beginRecord(after, kEof);

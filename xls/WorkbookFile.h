@@ -29,6 +29,10 @@ public:
         std::uint32_t firstRow = 0, lastRow = 0, minColumn = 0, maxColumn = 0;
         std::size_t recordBytes = 0;  // what writeRecords writes
         std::function<void(const Sink&)> writeRecords;
+        // Column widths in 1/256 of a character, from column 0 on; none given
+        // leaves the default.
+        std::vector<std::uint16_t> columnWidths;
+        std::uint32_t frozenRows = 0;  // rows above the frozen pane
     };
 
     // The shared strings in SST order, as UTF-8.
@@ -38,11 +42,19 @@ public:
         std::function<std::string_view(std::size_t)> text;
     };
 
+    // Cell XF of the first format of `numberFormats` in write(); the others
+    // follow it.
+    static constexpr std::uint16_t kFirstCustomXf = 18;
+    static constexpr std::size_t kMaxCustomFormats = 4000 - kFirstCustomXf;
+
     // Writes the whole file to `sink`; a workbook without sheets gets one
-    // empty "Sheet1". Throws std::length_error, before the first byte, for a
-    // file over the format's 4 GB.
+    // empty "Sheet1". `numberFormats` are format codes beyond the built-in
+    // ones, each given a FORMAT record and a cell XF from kFirstCustomXf on.
+    // Throws std::length_error, before the first byte, for a file over the
+    // format's 4 GB.
     static void write(std::span<const Sheet> sheets, const Strings& strings,
-                      std::uint32_t textCells, const Sink& sink);
+                      std::uint32_t textCells, const Sink& sink,
+                      std::span<const std::u16string> numberFormats = {});
 
     // A new sheet's name in UTF-16. Throws std::invalid_argument for a name
     // Excel would refuse: empty, too long, []:*?/\, quoted, or one of

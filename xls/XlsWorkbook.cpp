@@ -74,7 +74,9 @@ void XlsWorkbook::write(const WorkbookFile::Sink& sink) const {
                          [&bytes, &tail](const WorkbookFile::Sink& out) {
                              out(bytes.data(), bytes.size());
                              out(tail.data(), tail.size());
-                         }});
+                         },
+                         {},
+                         0});
     }
     const WorkbookFile::Strings strings{
         strings_.size(), stringBytes_,

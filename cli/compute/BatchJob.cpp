@@ -3,11 +3,12 @@
 #include <charconv>
 #include <string_view>
 
+#include "cli/compute/OutputTable.h"
+#include "cli/compute/ReadingCheck.h"
 #include "cli/diag/BatchError.h"
 #include "cli/diag/CellReference.h"
 #include "cli/diag/MessageCatalogue.h"
 #include "cli/diag/Messages.h"
-#include "cli/compute/ReadingCheck.h"
 #include "payroll/PayrollCalculator.h"
 
 namespace lanchou::cli {
@@ -124,7 +125,11 @@ bool BatchJob::run(RecordReader& reader, RowWriter& writer) {
     match_ = HeaderMatcher::match(record.cells, where);
     width_ = record.cells.size();
     header_.assign(record.cells.begin(), record.cells.end());
+    const HeaderStyle style = options_.headers.value_or(match_.style());
+    if (options_.tax) options_.tax->header(record.cells, style, inputName_, record.line);
+    const std::size_t taxWidth = options_.tax ? options_.tax->width() : 0;
     for (std::size_t col : match_.unmatched) {
+        if (options_.tax && options_.tax->usesColumn(col)) continue;
         std::fprintf(
             diagnostics_, "lanchou-batch: %s\n",
             Format(Tr("%s: column %zu \u201C%s\u201D names no payroll entry; it is carried "
@@ -132,7 +137,6 @@ bool BatchJob::run(RecordReader& reader, RowWriter& writer) {
                    where.c_str(), col + 1, header_[col].c_str())
                 .c_str());
     }
-    const HeaderStyle style = options_.headers.value_or(match_.style());
 
     std::vector<std::string_view> out;
     out.reserve(width_ + payroll::kResultFields.size());
@@ -140,7 +144,9 @@ bool BatchJob::run(RecordReader& reader, RowWriter& writer) {
     for (std::size_t r = 0; r < payroll::kResultFields.size(); ++r) {
         out.push_back(HeaderMatcher::resultHeading(r, style));
     }
-    writer.header(out);
+    if (options_.tax) out.insert(out.end(), options_.tax->headings().begin(),
+                                 options_.tax->headings().end());
+    writer.begin(OutputTable::describe(out, match_, width_, reader.sheetName()));
 
     bool allComputed = true;
     std::array<std::string_view, 21> texts;
@@ -172,18 +178,23 @@ bool BatchJob::run(RecordReader& reader, RowWriter& writer) {
             // reported
         } else if (auto error = payroll::CalculateInto(texts, results_)) {
             report(record.line, CalculationMessage(*error));
+        } else if (options_.tax && !options_.tax->row(record, results_)) {
+            // reported
         } else {
             computed = true;
         }
         if (computed) {
             for (std::size_t r = 0; r < payroll::kResultFields.size(); ++r)
                 out.push_back(results_[r]);
+            if (options_.tax) out.insert(out.end(), options_.tax->cells().begin(),
+                                         options_.tax->cells().end());
             ++computed_;
         } else {
             allComputed = false;
-            out.resize(width_ + payroll::kResultFields.size());
+            out.resize(width_ + payroll::kResultFields.size() + taxWidth);
         }
-        writer.row(out);
+        OutputTable::cells(record, out, width_, typed_);
+        writer.write(typed_, RowKind::Employee);
         ++rows_;
         if (options_.progress) options_.progress->rows(rows_);
     }

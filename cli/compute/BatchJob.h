@@ -6,10 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "cli/layout/HeaderMatcher.h"
+#include "cli/compute/ResultTexts.h"
 #include "cli/diag/ProgressLine.h"
 #include "cli/input/RecordReader.h"
-#include "cli/compute/ResultTexts.h"
+#include "cli/compute/CurrentLawTax.h"
+#include "cli/layout/HeaderMatcher.h"
 #include "cli/output/RowWriter.h"
 #include "payroll/PayrollCalculator.h"
 
@@ -19,6 +20,7 @@ struct JobOptions {
     bool strict = false;                 // refuse rows whose entries do not read in full
     std::optional<HeaderStyle> headers;  // result headings; by default as the input's
     ProgressLine* progress = nullptr;
+    CurrentLawTax* tax = nullptr;  // --tax 2019: the law since 2019 after the window's results
 };
 
 // One pass over a table of employees: the header row says which column holds
@@ -40,7 +42,7 @@ public:
     long rowsWritten() const { return rows_; }
     long rowsComputed() const { return computed_; }
     long rowsRefused() const { return rows_ - computed_; }
-    long warnings() const { return warnings_; }
+    long warnings() const { return warnings_ + (options_.tax ? options_.tax->warnings() : 0); }
 
 private:
     void report(long line, const std::string& message);
@@ -57,6 +59,7 @@ private:
     long computed_ = 0;
     long warnings_ = 0;
     ResultTexts results_;
+    std::vector<OutputCell> typed_;  // the row as the writer gets it
 };
 
 }  // namespace lanchou::cli

@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "cli/diag/BatchError.h"
-#include "cli/input/DelimiterDetector.h"
 #include "cli/diag/Messages.h"
+#include "cli/input/DelimiterDetector.h"
 
 namespace lanchou::cli {
 CsvReader::CsvReader(ByteSource& source, std::string sourceName, char delimiter, LeadingMark mark)

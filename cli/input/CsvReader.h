@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "cli/io/ByteSource.h"
 #include "cli/input/RecordReader.h"
+#include "cli/io/ByteSource.h"
 
 namespace lanchou::cli {
 

@@ -16,6 +16,15 @@ std::string_view Local(const char* name) {
     return sep ? std::string_view(sep + 1) : std::string_view(name);
 }
 
+// Expat 2.9 added 64-bit positions and deprecates the old calls.
+unsigned long CurrentLine(XML_Parser parser) {
+#if XML_MAJOR_VERSION > 2 || (XML_MAJOR_VERSION == 2 && XML_MINOR_VERSION >= 9)
+    return static_cast<unsigned long>(XML_GetCurrentLineNumber64(parser));
+#else
+    return static_cast<unsigned long>(XML_GetCurrentLineNumber(parser));
+#endif
+}
+
 }  // namespace
 
 const char* XmlHandler::attribute(const char** attributes, std::string_view name) {
@@ -88,8 +97,7 @@ bool ZipXmlPart::more() {
     }
     if (XML_Parse(parser_, block_.data(), static_cast<int>(got), finished_) == XML_STATUS_ERROR) {
         throw BatchError(Format(Tr("%s: the workbook is damaged (%s, line %lu): %s"),
-                                archiveName_.c_str(), member_.c_str(),
-                                static_cast<unsigned long>(XML_GetCurrentLineNumber(parser_)),
+                                archiveName_.c_str(), member_.c_str(), CurrentLine(parser_),
                                 XML_ErrorString(XML_GetErrorCode(parser_))));
     }
     return !finished_;

@@ -122,6 +122,14 @@ HeaderMatch HeaderMatcher::match(std::span<const std::string_view> header,
     return m;
 }
 
+std::string_view HeaderMatcher::bareHeading(std::string_view heading) {
+    return DropUnit(TrimBlanks(heading));
+}
+
+bool HeaderMatcher::isFieldName(std::string_view bare, std::string_view name) {
+    return SameAsciiNoCase(bare, name);
+}
+
 std::string_view HeaderMatcher::resultHeading(std::size_t r, HeaderStyle style) {
     return style == HeaderStyle::Names ? std::string_view(payroll::kResultFields[r].name)
                                        : kResultCaptions[r];

@@ -37,6 +37,12 @@ public:
     // names any (`where` is "file:line" for the message).
     static HeaderMatch match(std::span<const std::string_view> header, const std::string& where);
 
+    // A heading as the rules above compare it: blanks around it and a unit
+    // in brackets at its end left out.
+    static std::string_view bareHeading(std::string_view heading);
+    // Whether a bare heading is the field name `name`, in any case.
+    static bool isFieldName(std::string_view bare, std::string_view name);
+
     // The heading of result column r (0..11) in the given style.
     static std::string_view resultHeading(std::size_t r, HeaderStyle style);
 };

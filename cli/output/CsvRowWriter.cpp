@@ -3,6 +3,8 @@
 #include <array>
 #include <cstring>
 
+#include "cli/output/CellValue.h"
+
 namespace lanchou::cli {
 namespace {
 
@@ -46,7 +48,29 @@ void CsvRowWriter::appendQuoted(std::string_view cell) {
     size_ = static_cast<std::size_t>(out - buffer_.get());
 }
 
-void CsvRowWriter::row(std::span<const std::string_view> cells) {
+void CsvRowWriter::begin(const TableDescription& table) {
+    texts_.clear();
+    for (const TableColumn& c : table.columns) texts_.push_back(c.heading);
+    writeTexts(texts_);
+}
+
+void CsvRowWriter::write(std::span<const OutputCell> cells, RowKind) {
+    texts_.resize(cells.size());
+    std::size_t numbers = 0;
+    numbers_.reserve(cells.size());  // the views below must not move
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        texts_[i] = cells[i].text;
+        if (cells[i].type != CellType::Number) continue;
+        if (const auto v = CellValue::of(cells[i])) {
+            if (numbers == numbers_.size()) numbers_.emplace_back();
+            numbers_[numbers] = CellValue::generalText(v->number);
+            texts_[i] = numbers_[numbers++];
+        }
+    }
+    writeTexts(texts_);
+}
+
+void CsvRowWriter::writeTexts(std::span<const std::string_view> cells) {
     std::size_t room = cells.size() + 2;
     for (std::string_view cell : cells) room += cell.size();
     reserve(room);
@@ -84,7 +108,7 @@ void CsvRowWriter::row(std::span<const std::string_view> cells) {
     }
 }
 
-void CsvRowWriter::finish() {
+void CsvRowWriter::end(const RunSummary&) {
     sink_.write(buffer_.get(), size_);
     size_ = 0;
     sink_.flush();

@@ -1,7 +1,5 @@
 #include "cli/output/RowWriterFactory.h"
 
-#include <stdexcept>
-
 #include "cli/output/CsvRowWriter.h"
 #include "cli/output/XlsRowWriter.h"
 #include "cli/output/XlsxRowWriter.h"
@@ -31,20 +29,15 @@ std::optional<OutputKind> OutputKindOf(std::string_view outputPath) {
     return std::nullopt;
 }
 
-bool IsWorkbookPath(std::string_view outputPath) {
-    const auto kind = OutputKindOf(outputPath);
-    return kind && *kind != OutputKind::Csv;
-}
-
-std::unique_ptr<RowWriter> CreateRowWriter(std::string_view outputPath, ByteSink& sink,
+std::unique_ptr<RowWriter> CreateRowWriter(OutputKind kind, ByteSink& sink,
                                            const OutputOptions& options) {
-    const auto kind = OutputKindOf(outputPath);
-    if (!kind) throw std::invalid_argument("no writer for this output name");
-    switch (*kind) {
+    switch (kind) {
         case OutputKind::Xls:
             return std::make_unique<XlsRowWriter>(sink);
         case OutputKind::Xlsx:
-            return std::make_unique<XlsxRowWriter>(sink);
+            return std::make_unique<XlsxRowWriter>(sink, options.tableOnly
+                                                             ? XlsxRowWriter::Sheets::TableOnly
+                                                             : XlsxRowWriter::Sheets::HandOut);
         case OutputKind::Csv:
             break;
     }

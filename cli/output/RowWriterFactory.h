@@ -11,6 +11,7 @@ namespace lanchou::cli {
 
 struct OutputOptions {
     bool byteOrderMark = false;  // CSV: start with the UTF-8 mark
+    bool tableOnly = false;      // .xlsx: the table without the 汇总 and 工资条 sheets
 };
 
 enum class OutputKind { Csv, Xls, Xlsx };
@@ -21,13 +22,8 @@ enum class OutputKind { Csv, Xls, Xlsx };
 // that "pay.ods" never gets CSV under a spreadsheet's name.
 std::optional<OutputKind> OutputKindOf(std::string_view outputPath);
 
-// True when the output is a workbook, whose texts are Unicode, so no output
-// encoding applies to it.
-bool IsWorkbookPath(std::string_view outputPath);
-
-// Picks the writer for an output path by its ending; the path must have a
-// kind (OutputKindOf).
-std::unique_ptr<RowWriter> CreateRowWriter(std::string_view outputPath, ByteSink& sink,
+// The writer for a kind of output.
+std::unique_ptr<RowWriter> CreateRowWriter(OutputKind kind, ByteSink& sink,
                                            const OutputOptions& options);
 
 }  // namespace lanchou::cli

@@ -1,5 +1,6 @@
 #include "cli/output/StreamingWorkbook.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <stdexcept>
@@ -77,6 +78,32 @@ void StreamingWorkbook::setDecimal(int sheet, int row, int column,
         .records.rk(std::uint32_t(row) << 8 | std::uint32_t(column), *rk, format);
 }
 
+xls::NumberFormat StreamingWorkbook::numberFormat(std::string_view code) {
+    if (code.empty() || code == "General") return xls::NumberFormat::General;
+    if (code == "0") return xls::NumberFormat::Whole;
+    if (code == "0.00") return xls::NumberFormat::Cents;
+    std::size_t i = 0;
+    while (i < formatKeys_.size() && formatKeys_[i] != code) ++i;
+    if (i == formatKeys_.size()) {
+        if (i == xls::WorkbookFile::kMaxCustomFormats) return xls::NumberFormat::General;
+        formatKeys_.emplace_back(code);
+        formatCodes_.push_back(xls::utf8ToUtf16(code));
+    }
+    return xls::NumberFormat(std::uint16_t(xls::WorkbookFile::kFirstCustomXf + i));
+}
+
+void StreamingWorkbook::setColumnWidths(int sheet, const std::vector<double>& characters) {
+    if (sheet < 0 || sheet >= sheetCount()) throw std::out_of_range("no such sheet");
+    std::vector<std::uint16_t>& w = sheets_[std::size_t(sheet)].widths;
+    w.clear();
+    for (double c : characters) w.push_back(std::uint16_t(std::clamp(c, 1.0, 255.0) * 256));
+}
+
+void StreamingWorkbook::freezeRows(int sheet, int rows) {
+    if (sheet < 0 || sheet >= sheetCount()) throw std::out_of_range("no such sheet");
+    sheets_[std::size_t(sheet)].frozenRows = std::uint32_t(std::clamp(rows, 0, kMaxRows - 1));
+}
+
 void StreamingWorkbook::write(const xls::WorkbookFile::Sink& sink) const {
     std::vector<std::string> pending(sheets_.size());
     std::vector<xls::WorkbookFile::Sheet> parts;
@@ -91,12 +118,13 @@ void StreamingWorkbook::write(const xls::WorkbookFile::Sink& sink) const {
                          [&r, &tail](const xls::WorkbookFile::Sink& out) {
                              r.records().forEachPiece(out);
                              out(tail.data(), tail.size());
-                         }});
+                         },
+                         sheets_[i].widths, sheets_[i].frozenRows});
     }
     const xls::WorkbookFile::Strings strings{
         stringIndex_.count(), keyArena_.size(),
         [this](std::size_t i) { return stringIndex_.key(std::uint32_t(i)); }};
-    xls::WorkbookFile::write(parts, strings, textCells, sink);
+    xls::WorkbookFile::write(parts, strings, textCells, sink, formatCodes_);
 }
 
 }  // namespace lanchou::cli

@@ -43,6 +43,16 @@ public:
     void setDecimal(int sheet, int row, int column, const xls::PlainNumber::Decimal& number,
                     xls::NumberFormat format = xls::NumberFormat::General);
 
+    // The cell format that shows numbers in `code` ("0.00", "#,##0", "0%",
+    // "yyyy-mm-dd"): a built-in one where there is one, else a new format.
+    // Past the most a workbook keeps, General.
+    xls::NumberFormat numberFormat(std::string_view code);
+
+    // Column widths in characters, from column 0 on.
+    void setColumnWidths(int sheet, const std::vector<double>& characters);
+    // Keeps the first `rows` rows in view when scrolling.
+    void freezeRows(int sheet, int rows);
+
     // The whole .xls file, piece by piece to `sink` (which saves holding a
     // large file twice). A workbook without sheets is written with one empty
     // "Sheet1".
@@ -52,6 +62,8 @@ private:
     struct Sheet {
         std::u16string name;
         xls::SheetRecords<ChunkedBuffer> records;
+        std::vector<std::uint16_t> widths;
+        std::uint32_t frozenRows = 0;
     };
 
     Sheet& sheetFor(int sheet, int row, int column);
@@ -63,6 +75,8 @@ private:
     // is written.
     ChunkedBuffer keyArena_;
     SharedStringIndex stringIndex_;  // UTF-8 text -> SST index
+    std::vector<std::u16string> formatCodes_;
+    std::vector<std::string> formatKeys_;  // the same, as given
 };
 
 }  // namespace lanchou::cli

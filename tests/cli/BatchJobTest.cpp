@@ -4,10 +4,10 @@
 #include <string>
 
 #include "BatchTestSupport.h"
-#include "cli/diag/BatchError.h"
 #include "cli/compute/BatchJob.h"
-#include "cli/input/CsvReader.h"
+#include "cli/diag/BatchError.h"
 #include "cli/diag/MessageCatalogue.h"
+#include "cli/input/CsvReader.h"
 
 namespace lanchou::cli {
 namespace {

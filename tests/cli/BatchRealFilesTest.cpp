@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "SpreadsheetPrograms.h"
 #include "TempFolder.h"
@@ -89,15 +90,21 @@ TEST_F(BatchRealFiles, WorkbooksInGiveTheSameRows) {
 
 TEST_F(BatchRealFiles, XlsxOutReadsBackInOpenpyxl) {
     TempFolder::writeAll(dir_.file("table.csv"), kTable);
-    const ToolRun r = run("table.csv -o out.xlsx");
-    ASSERT_EQ(r.status, 0) << r.err;
-    const std::string facts = Capture("/usr/bin/python3 '" LANCHOU_XLSX_READER_SCRIPT "' '" +
-                                      dir_.file("out.xlsx") + "'");
-    for (const char* line :
-         {"cell\tP1\ts\tGeneral\tbold\t实发薪资\n", "cell\tP2\tn\t0.00\tplain\t2106.03\n",
-          "cell\tO3\tn\t0\tplain\t0.0\n",  // no tax: 0 shown as "0"
-          "cell\tA3\ts\tGeneral\tplain\t张三\n", "freeze A2\n"}) {
-        EXPECT_NE(facts.find(line), std::string::npos) << line << "in\n" << facts;
+    // By the name's ending, and by --to on standard output, which has none.
+    for (const auto& [args, file] : {std::pair{"table.csv -o out.xlsx", "out.xlsx"},
+                                     std::pair{"table.csv --to xlsx -o -", "stdout"}}) {
+        const ToolRun r = run(args);
+        ASSERT_EQ(r.status, 0) << args << ": " << r.err;
+        const std::string facts =
+            Capture("/usr/bin/python3 '" LANCHOU_XLSX_READER_SCRIPT "' '" + dir_.file(file) + "'");
+        for (const char* line :
+             {"cell\tP1\ts\tGeneral\tbold\t实发薪资\n", "cell\tP2\tn\t0.00\tplain\t2106.03\n",
+              "cell\tO3\tn\t0\tplain\t0.0\n",  // no tax: 0 shown as "0"
+              "cell\tA3\ts\tGeneral\tplain\t张三\n",
+              "freeze B2\n"}) {  // below the header, right of the names
+            EXPECT_NE(facts.find(line), std::string::npos) << args << ": " << line << "in\n"
+                                                           << facts;
+        }
     }
 }
 

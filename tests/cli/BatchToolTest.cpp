@@ -20,8 +20,8 @@
 
 #include "BatchTestSupport.h"
 #include "Version.h"
-#include "cli/io/AtomicFile.h"
 #include "cli/input/CsvReader.h"
+#include "cli/io/AtomicFile.h"
 
 extern char** environ;
 
@@ -280,6 +280,24 @@ TEST_F(BatchTool, OutputNamesPickTheKindAndOthersAreRefused) {
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(Slurp(dir_ / "PAY.XLSX").substr(0, 2), "PK");  // a zip container, not CSV text
     EXPECT_TRUE(others({"in.csv", "PAY.XLSX"}).empty());
+}
+
+// A device has no ending to go by: it gets CSV, and --to overrides any name's
+// ending.
+TEST_F(BatchTool, NullDeviceGetsCsvAndToOverridesTheEnding) {
+    Spill(dir_ / "in.csv", "BasicSalary\n1000\n");
+    Result r = run({(dir_ / "in.csv").string(), "-o", "/dev/null"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "");
+    r = run({(dir_ / "in.csv").string(), "--to", "csv", "-o", (dir_ / "pay.xlsx").string()});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(Slurp(dir_ / "pay.xlsx").substr(0, 15),
+              "\xEF\xBB\xBF"
+              "BasicSalary,");
+    r = run({(dir_ / "in.csv").string(), "--to", "xls", "-o", "-"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.substr(0, 8), "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1");  // a compound file
+    EXPECT_TRUE(others({"in.csv", "pay.xlsx"}).empty());
 }
 
 // One record of more than 64 MiB (a file without line ends) is refused with

@@ -107,7 +107,7 @@ TEST(XlsRowWriter, AFullSheetIsWrittenAndOneRowMoreIsRefusedPointingToXlsx) {
     TempFolder::writeAll(path, sink.bytes);
     const XlsReadBack read = XlsReadBack::withXlrd(path);
     ASSERT_TRUE(read.ok) << read.error;
-    EXPECT_EQ(read.sheetNames, (std::vector<std::string>{"Sheet1"}));
+    EXPECT_EQ(read.sheetNames, (std::vector<std::string>{"工资表"}));
     EXPECT_EQ(read.cells.size(), std::size_t(2 * (kRows + 1)));
     EXPECT_EQ(read.cells.at({0, 0, 0}), XlsReadBack::text("No"));
     EXPECT_EQ(read.cells.at({0, 65535, 0}), XlsReadBack::number(kRows));
@@ -182,7 +182,10 @@ TEST(BatchToolXls, TableAsWideAsASheetKeepsEveryRow) {
     ASSERT_EQ(runBatch("'" + dir.file("wide.csv") + "' -o '" + out + "'"), 0);
     for (const XlsReadBack& read : {XlsReadBack::withXlrd(out), XlsReadBack::withFreexl(out)}) {
         ASSERT_TRUE(read.ok) << read.error;
-        EXPECT_EQ(read.cells.size(), 3u * 256u);
+        // Under the rows, the 合计 row: its label and the 13 amount columns.
+        EXPECT_EQ(read.cells.size(), 3u * 256u + 14u);
+        EXPECT_EQ(read.cells.at({0, 3, 1}), XlsReadBack::text("合计"));
+        EXPECT_EQ(read.cells.at({0, 3, 0}), XlsReadBack::number(3000));
         EXPECT_EQ(read.cells.at({0, 0, 0}), XlsReadBack::text("BasicSalary"));
         EXPECT_EQ(read.cells.at({0, 0, 255}), XlsReadBack::text("NetPay"));
         for (int r = 1; r <= 2; ++r) {

@@ -9,8 +9,8 @@ src=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 po="$src/cli/po/zh.po"
-(cd "$src" && xgettext --from-code=UTF-8 -k -kTr -kLANCHOU_N_ --language=C++ \
-    -o "$work/all.pot" cli/*.cpp cli/*.h)
+(cd "$src" && find cli -name '*.cpp' -o -name '*.h' | sort |
+    xgettext --from-code=UTF-8 -k -kTr -kLANCHOU_N_ --language=C++ -o "$work/all.pot" -f -)
 status=0
 msgcmp "$po" "$work/all.pot" || { echo "messages without a Chinese entry (above)"; status=1; }
 msgcmp --use-untranslated "$work/all.pot" "$po" >/dev/null 2>&1 ||

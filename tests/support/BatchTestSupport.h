@@ -36,18 +36,34 @@ public:
 
 using Rows = std::vector<std::vector<std::string>>;
 
+// Keeps what a job writes: the header and rows as texts, and what the
+// writer was told about them.
 class CollectingWriter : public RowWriter {
 public:
-    void header(std::span<const std::string_view> cells) override { add(cells); }
-    void row(std::span<const std::string_view> cells) override { add(cells); }
-    void finish() override { finished = true; }
-    Rows rows;
-    bool finished = false;
-
-private:
-    void add(std::span<const std::string_view> cells) {
-        rows.emplace_back(cells.begin(), cells.end());
+    void begin(const TableDescription& t) override {
+        table = t;
+        rows.emplace_back();
+        for (const TableColumn& c : t.columns) rows.back().push_back(c.heading);
     }
+    void write(std::span<const OutputCell> cells, RowKind kind) override {
+        rows.emplace_back();
+        types.emplace_back();
+        for (const OutputCell& c : cells) {
+            rows.back().emplace_back(c.text);
+            types.back().push_back(c.type);
+        }
+        kinds.push_back(kind);
+    }
+    void end(const RunSummary& s) override {
+        summary = s;
+        finished = true;
+    }
+    Rows rows;  // header first
+    TableDescription table;
+    std::vector<std::vector<CellType>> types;  // of each row after the header
+    std::vector<RowKind> kinds;
+    RunSummary summary;
+    bool finished = false;
 };
 
 // The bytes a row writer makes of a table whose first row is the header.

@@ -1,0 +1,255 @@
+#include "cli/config/CommandLine.h"
+
+#include <getopt.h>
+
+#include <optional>
+#include <string_view>
+
+#include "cli/diag/Messages.h"
+#include "platform/FileStatus.h"
+
+namespace lanchou::cli {
+namespace {
+
+enum LongOnly {
+    kEncoding = 256,
+    kDelimiter,
+    kHeaders,
+    kStrict,
+    kQuiet,
+    kVersion,
+    kTax,
+    kPrevious,
+    kSheets,
+    kTo
+};
+
+const option kOptions[] = {
+    {"output", required_argument, nullptr, 'o'},
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, kVersion},
+    {"encoding", required_argument, nullptr, kEncoding},
+    {"delimiter", required_argument, nullptr, kDelimiter},
+    {"headers", required_argument, nullptr, kHeaders},
+    {"strict", no_argument, nullptr, kStrict},
+    {"quiet", no_argument, nullptr, kQuiet},
+    {"tax", required_argument, nullptr, kTax},
+    {"previous", required_argument, nullptr, kPrevious},
+    {"to", required_argument, nullptr, kTo},
+    {"sheets", required_argument, nullptr, kSheets},
+    {nullptr, 0, nullptr, 0},
+};
+
+CommandLine Refused(std::string message) {
+    CommandLine line;
+    line.action = CommandLine::Action::UsageError;
+    line.error = std::move(message);
+    return line;
+}
+
+// A device or a pipe has no ending to go by; CSV is what a terminal, a
+// pipe's reader or /dev/null can take.
+bool IsDeviceOrFifo(const std::string& path) {
+    int error = 0;
+    const std::optional<platform::FileStatus> status = platform::FileStatus::ofPath(path, error);
+    return status && (status->kind() == platform::FileStatus::Kind::CharacterDevice ||
+                      status->kind() == platform::FileStatus::Kind::Fifo);
+}
+
+}  // namespace
+
+const char* HelpText() {
+    return Tr(
+        "Usage: lanchou-batch [INPUT] [-o OUTPUT] [options]\n"
+        "Works out one month's pay for every row of a table of employees, exactly as\n"
+        "the 岚筹 payroll window would show it.\n"
+        "\n"
+        "INPUT is a CSV file or a workbook (.xlsx, .xls: its first sheet); INPUT and\n"
+        "OUTPUT default to standard input and output (\"-\" names them too).\n"
+        "The first row names the columns: an entry by its field name (BasicSalary ...\n"
+        "WorkingDays, any case) or its caption (基本薪资 ... 实际工作天数), with or\n"
+        "without a unit in brackets such as （元）. Other columns are carried through.\n"
+        "A missing entry is empty; a missing WorkingDays is 21.75. Each row is written\n"
+        "back followed by the 12 result columns, headed like the input (captions or\n"
+        "field names).\n"
+        "\n"
+        "A cell the window reads only in part (\"3,000\" reads as 3, \"￥5000\" as 0)\n"
+        "is computed as the window would, with a warning naming line, column, text\n"
+        "and the value read.\n"
+        "\n"
+        "  -o, --output FILE    write here (replaced only once complete); the name's\n"
+        "                       ending picks the kind: .csv or .txt CSV, .xls an Excel\n"
+        "                       97-2003 workbook (up to 65,535 rows), .xlsx an Excel\n"
+        "                       workbook (up to 1,048,575 rows); a device or a pipe\n"
+        "                       gets CSV\n"
+        "  --to KIND            write KIND (csv, xls or xlsx) whatever OUTPUT's name\n"
+        "  --encoding NAME      read CSV in NAME (e.g. gbk) and write CSV in NAME too.\n"
+        "                       Without it the encoding is found: a byte-order mark\n"
+        "                       (UTF-8, UTF-16), else UTF-8 if the text is valid UTF-8,\n"
+        "                       else GB18030 (GBK); CSV is then written as UTF-8 with a\n"
+        "                       byte-order mark, which spreadsheet programs open right\n"
+        "  --delimiter C        the CSV separator: , ; or tab (default: found from the\n"
+        "                       header line)\n"
+        "  --headers STYLE      result headings: names or captions (default: as the\n"
+        "                       input's)\n"
+        "  --sheets WHICH       all (default) or table: an .xlsx output holds the table,\n"
+        "                       a 汇总 sheet of totals and charts and a 工资条 sheet of\n"
+        "                       payslips; with table, the table alone. The summary and\n"
+        "                       the payslips are .xlsx only: .xls and CSV hold the\n"
+        "                       table (.xls and .xlsx with a 合计 row)\n"
+        "  --strict             refuse rows with a cell the window reads only in part\n"
+        "  --quiet              no progress line and no summary\n"
+        "  --version            show the version\n"
+        "  -h, --help           show this text\n"
+        "\n"
+        "Exit status: 0 all rows computed; 1 some rows could not be (see messages);\n"
+        "2 the input or output could not be used, nothing written to OUTPUT.\n");
+}
+
+CommandLine ParseCommandLine(int argc, char** argv) {
+    CommandLine line;
+    BatchConfig& config = line.config;
+    bool outputGiven = false;
+    std::optional<OutputKind> to;
+    bool sheetsAll = false;
+    // getopt_long keeps its place in globals: start afresh, say nothing of
+    // its own, and keep the operands where they stand ("+" would stop at the
+    // first; the input may come after the options or before them).
+    optind = 0;
+    opterr = 0;
+    for (;;) {
+        const int c = getopt_long(argc, argv, ":o:h", kOptions, nullptr);
+        if (c == -1) break;
+        // The option as the user typed it, for messages: the last argument
+        // taken, or the one before when that was the option's value.
+        const int last = optind - 1 < argc ? optind - 1 : argc - 1;
+        const char* typed = last > 0 && optarg == argv[last] && argv[last - 1][0] == '-'
+                                ? argv[last - 1]
+                                : argv[last];
+        switch (c) {
+            case 'h':
+                line.action = CommandLine::Action::Help;
+                return line;
+            case kVersion:
+                line.action = CommandLine::Action::Version;
+                return line;
+            case 'o':
+                if (!*optarg) return Refused(Format(Tr("%s needs a file name"), typed));
+                if (outputGiven) return Refused(Tr("only one OUTPUT can be given"));
+                outputGiven = true;
+                config.output = std::string_view(optarg) == "-" ? "" : optarg;
+                break;
+            case kEncoding:
+                if (!*optarg) return Refused(Tr("--encoding needs a name, e.g. gbk"));
+                config.encoding = optarg;
+                break;
+            case kDelimiter: {
+                const std::string_view v = optarg;
+                if (v == ",") {
+                    config.delimiter = ',';
+                } else if (v == ";") {
+                    config.delimiter = ';';
+                } else if (v == "tab" || v == "\t" || v == "TAB") {
+                    config.delimiter = '\t';
+                } else {
+                    return Refused(Tr("--delimiter takes , ; or tab"));
+                }
+                break;
+            }
+            case kHeaders: {
+                const std::string_view v = optarg;
+                if (v == "names") {
+                    config.headers = HeaderStyle::Names;
+                } else if (v == "captions") {
+                    config.headers = HeaderStyle::Captions;
+                } else {
+                    return Refused(Tr("--headers takes names or captions"));
+                }
+                break;
+            }
+            case kStrict:
+                config.strict = true;
+                break;
+            case kQuiet:
+                config.quiet = true;
+                break;
+            case kTax: {
+                const std::string_view v = optarg;
+                if (v == "window") {
+                    config.tax = BatchConfig::Tax::Window;
+                } else if (v == "2019") {
+                    config.tax = BatchConfig::Tax::Law2019;
+                } else {
+                    return Refused(Tr("--tax takes window or 2019"));
+                }
+                break;
+            }
+            case kPrevious:
+                if (!*optarg) return Refused(Format(Tr("%s needs a file name"), typed));
+                config.previous.emplace_back(optarg);
+                break;
+            case kTo: {
+                const std::string_view v = optarg;
+                if (v == "csv") {
+                    to = OutputKind::Csv;
+                } else if (v == "xls") {
+                    to = OutputKind::Xls;
+                } else if (v == "xlsx") {
+                    to = OutputKind::Xlsx;
+                } else {
+                    return Refused(Tr("--to takes csv, xls or xlsx"));
+                }
+                break;
+            }
+            case kSheets: {
+                const std::string_view v = optarg;
+                if (v == "table") {
+                    config.tableOnly = true;
+                } else if (v == "all") {
+                    config.tableOnly = false;
+                    sheetsAll = true;
+                } else {
+                    return Refused(Tr("--sheets takes all or table"));
+                }
+                break;
+            }
+            case ':':
+                // A value is missing at the end of the line.
+                if (optopt == 'o' || std::string_view(typed).rfind("--o", 0) == 0)
+                    return Refused(Format(Tr("%s needs a file name"), typed));
+                if (optopt == kEncoding) return Refused(Tr("--encoding needs a name, e.g. gbk"));
+                if (optopt == kDelimiter) return Refused(Tr("--delimiter takes , ; or tab"));
+                if (optopt == kHeaders) return Refused(Tr("--headers takes names or captions"));
+                if (optopt == kTax) return Refused(Tr("--tax takes window or 2019"));
+                if (optopt == kPrevious) return Refused(Format(Tr("%s needs a file name"), typed));
+                if (optopt == kTo) return Refused(Tr("--to takes csv, xls or xlsx"));
+                if (optopt == kSheets) return Refused(Tr("--sheets takes all or table"));
+                return Refused(Format(Tr("unknown option %s"), typed));
+            default:
+                return Refused(Format(Tr("unknown option %s"), typed));
+        }
+    }
+    bool haveInput = false;
+    for (int i = optind; i < argc; ++i) {
+        if (haveInput) return Refused(Tr("only one INPUT file can be given"));
+        haveInput = true;
+        config.input = std::string_view(argv[i]) == "-" ? "" : argv[i];
+    }
+    std::optional<OutputKind> kind = to ? to : OutputKindOf(config.output);
+    if (!kind && IsDeviceOrFifo(config.output)) kind = OutputKind::Csv;
+    if (!kind) {
+        return Refused(Format(Tr("the output name must end in .csv, .txt, .xls or .xlsx (or "
+                                 "be - for standard output), or --to must name the kind: %s"),
+                              config.output.c_str()));
+    }
+    config.outputKind = *kind;
+    if (!config.previous.empty() && config.tax != BatchConfig::Tax::Law2019)
+        return Refused(Tr("--previous carries on the figures of --tax 2019; give --tax 2019 too"));
+    if (sheetsAll && *kind != OutputKind::Xlsx)
+        return Refused(
+            Tr("--sheets all needs an .xlsx output: the summary and the payslips are "
+               ".xlsx only"));
+    return line;
+}
+
+}  // namespace lanchou::cli
