@@ -124,8 +124,12 @@ bool XlsReader::next(CsvRecord& record) {
                     facts.kind = CellKind::Error;
                     break;
             }
+            // A formula's empty text shows as an empty cell.
+            if (text.empty() && facts.kind == CellKind::Text) facts.kind = CellKind::Empty;
             blank = blank && text.empty();
         }
+        // A row of formulas whose results are all empty looks blank, and is
+        // passed over as blank rows are.
         if (blank) continue;
         std::size_t used = width;
         while (used > 0 && texts_[used - 1].empty()) --used;
