@@ -36,6 +36,11 @@ BatchError Refusal(const xls::ReadError& e, const std::string& name) {
         case Kind::Encrypted:
             return BatchError(
                 Format(Tr("%s: the workbook is protected by a password"), name.c_str()));
+        case Kind::TooLarge:
+            return BatchError(Format(Tr("%s: a sheet of the workbook holds more than %zu cells, "
+                                        "more than is read here; save it as .xlsx or CSV and "
+                                        "give that instead"),
+                                     name.c_str(), xls::XlsWorkbookReader::kMaxCells));
         case Kind::Damaged:
             break;
     }
