@@ -115,7 +115,7 @@ const std::string& payrollCsv(int rows) {
 
 constexpr int kBatchRows = 60000;
 
-enum class Output { Csv, Xls, Xlsx };
+enum class Output { Csv, Xls, Xlsx, XlsxHandOut };
 
 template <Output kind>
 void BM_BatchRows(benchmark::State& state) {
@@ -127,6 +127,10 @@ void BM_BatchRows(benchmark::State& state) {
         std::unique_ptr<lanchou::cli::RowWriter> writer;
         if constexpr (kind == Output::Xlsx) {
             writer = std::make_unique<lanchou::cli::XlsxRowWriter>(sink);
+        } else if constexpr (kind == Output::XlsxHandOut) {
+            // The table, its 汇总 and a 工资条 slip per employee.
+            writer = std::make_unique<lanchou::cli::XlsxRowWriter>(
+                sink, lanchou::cli::XlsxRowWriter::Sheets::HandOut);
         } else if constexpr (kind == Output::Xls) {
             writer = std::make_unique<lanchou::cli::XlsRowWriter>(sink);
         } else {
@@ -144,6 +148,9 @@ BENCHMARK(BM_BatchRows<Output::Csv>)->Name("BM_Batch60000Rows/csv")->Unit(benchm
 BENCHMARK(BM_BatchRows<Output::Xls>)->Name("BM_Batch60000Rows/xls")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BatchRows<Output::Xlsx>)
     ->Name("BM_Batch60000Rows/xlsx")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BatchRows<Output::XlsxHandOut>)
+    ->Name("BM_Batch60000Rows/xlsx-handout")
     ->Unit(benchmark::kMillisecond);
 
 // libxlsxwriter alone: the same 25 columns (2 texts, 11 entries, 12 results

@@ -5,14 +5,16 @@
 # second are given by wall-clock time and by CPU time (user + system): on a
 # shared machine the wall clock also counts time spent waiting for the core.
 #
-#   bench/batch-throughput.sh [path/to/lanchou-batch] [rows] [csv|xlsx|xls]
+#   bench/batch-throughput.sh [path/to/lanchou-batch] [rows] [csv|xlsx|xls] [options]
 #
-# The third argument picks the output kind (default csv).
+# The third argument picks the output kind (default csv); the fourth is given
+# to the tool as it stands, e.g. "--sheets table" for the .xlsx table alone.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 tool=${1:-$here/../build/cli/lanchou-batch}
 rows=${2:-1000000}
 kind=${3:-csv}
+extra=${4:-}
 [ -x "$tool" ] || { echo "no lanchou-batch at $tool (build it first)" >&2; exit 2; }
 [ -x /usr/bin/time ] || { echo "needs /usr/bin/time (package time)" >&2; exit 2; }
 
@@ -25,7 +27,7 @@ measure() {
     # Warm the page cache so that the disk is not what is measured.
     cat "$csv" >/dev/null
     local log="$work/time-$n.log" status=0
-    LC_ALL=C /usr/bin/time -v taskset -c 0 "$tool" "$csv" -o "$work/out-$n.$kind" 2>"$log" ||
+    LC_ALL=C /usr/bin/time -v taskset -c 0 "$tool" "$csv" $extra -o "$work/out-$n.$kind" 2>"$log" ||
         status=$?
     if [ "$status" -ne 0 ]; then
         cat "$log" >&2

@@ -15,6 +15,7 @@ public:
         OldVersion,       // BIFF2 to BIFF5 (Excel 2.x to 95); version() names it
         Encrypted,        // protected by a password
         Damaged,          // holds less than it declares, or contradicts itself
+        TooLarge,         // a sheet of more cells than memory should hold
     };
 
     ReadError(Kind kind, const std::string& what, const char* version = "")

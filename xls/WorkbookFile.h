@@ -12,11 +12,14 @@ namespace lanchou::xls {
 // The records of an Excel 97-2003 workbook (BIFF8) around its cells, inside
 // the compound file; both workbook writers end here.
 //
-// Globals: BOF, CODEPAGE (1200), WINDOW1, HIDEOBJ, DATEMODE, FONT x5, XF x18
-// (15 style XFs; cell XFs 15 General, 16 "0", 17 "0.00"), STYLE (Normal), BOUNDSHEET per sheet, SST with
-// CONTINUE, EXTSST, EOF. Each sheet: BOF, DEFAULTROWHEIGHT, WSBOOL,
-// DIMENSIONS, its cell records (SheetRecords), WINDOW2, EOF. Texts are shared
-// strings, so a text of any allowed length can continue across records.
+// Globals: BOF, CODEPAGE (1200), WINDOW1, HIDEOBJ, DATEMODE, FONT x5, FORMAT
+// per format code asked for, XF x18 and one per such format (15 style XFs;
+// cell XFs 15 General, 16 "0", 17 "0.00", then the codes'), STYLE (Normal),
+// BOUNDSHEET per sheet, SST with CONTINUE, EXTSST, EOF. Each sheet: BOF,
+// DEFAULTROWHEIGHT, WSBOOL, COLINFO per column width given, DIMENSIONS, its
+// cell records (SheetRecords), WINDOW2, PANE when rows are frozen, EOF. Texts
+// are shared strings, so a text of any allowed length can continue across
+// records.
 class WorkbookFile {
 public:
     static constexpr std::size_t kMaxSheetNameLength = 31;

@@ -252,6 +252,9 @@ std::vector<XlsWorkbookReader::Cell> XlsWorkbookReader::cells(std::size_t sheet)
             continue;
         }
         if (depth > 0) continue;
+        if (cells.size() >= kMaxCells) {
+            throw ReadError(ReadError::Kind::TooLarge, "a sheet of too many cells");
+        }
         BiffCursor c(r.body);
         Cell cell;
         switch (r.id) {
@@ -285,6 +288,9 @@ std::vector<XlsWorkbookReader::Cell> XlsWorkbookReader::cells(std::size_t sheet)
                 if (r.body.size() < 6 || (r.body.size() - 6) % 6 != 0)
                     Damaged("a MULRK of odd length");
                 const std::size_t n = (r.body.size() - 6) / 6;
+                if (n > kMaxCells - cells.size()) {
+                    throw ReadError(ReadError::Kind::TooLarge, "a sheet of too many cells");
+                }
                 for (std::size_t i = 0; i < n; ++i) {
                     if (cell.column + i > 255) Damaged("a cell past column IV");
                     Cell one;

@@ -37,8 +37,14 @@ public:
     std::size_t sheetCount() const { return sheets_.size(); }
     const std::string& sheetName(std::size_t sheet) const { return sheets_.at(sheet).name; }
 
+    // A sheet holds cells in memory, so their number is bounded (a payroll
+    // sheet has a few hundred thousand at most; a small file of MULRK
+    // records could otherwise ask for gigabytes).
+    static constexpr std::size_t kMaxCells = 4'000'000;
+
     // The cells of one sheet, by row and then column; where a place is given
-    // twice, the later record wins. Blank cells are left out.
+    // twice, the later record wins. Blank cells are left out. Throws
+    // ReadError (TooLarge) past kMaxCells.
     std::vector<Cell> cells(std::size_t sheet) const;
 
     std::string_view text(const Cell& cell) const;

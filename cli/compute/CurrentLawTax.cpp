@@ -119,12 +119,14 @@ bool CurrentLawTax::row(const CsvRecord& record, ResultTexts& results) {
         }
         return *v;
     };
+    // `expected` is looked up only when needed: a catalogue lookup per row
+    // would cost more than the rest of the row's tax.
     auto flag = [&](std::size_t input, auto read, const char* expected) {
         const auto v = read(cell(input));
         if (!v) {
             report(line, Format(Tr("%s: \u201C%s\u201D is not %s; the row is not computed"),
                                 cellName(input, line).c_str(), std::string(cell(input)).c_str(),
-                                expected));
+                                Tr(expected)));
             ok = false;
         }
         return v.value_or(false);
@@ -182,9 +184,10 @@ bool CurrentLawTax::row(const CsvRecord& record, ResultTexts& results) {
     in.other = deduction(C::OtherDeductions);
     in.relief = deduction(C::Relief);
     in.annualBonus = deduction(C::AnnualBonus);
-    in.wholeYearDeduction = flag(C::YearlyDeduction, TaxCellReader::yesNo, Tr("yes or no"));
-    in.firstWages = flag(C::FirstWages, TaxCellReader::yesNo, Tr("yes or no"));
-    in.mergeBonus = flag(C::BonusTaxation, TaxCellReader::mergeBonus, Tr("合并 (merge) or blank"));
+    in.wholeYearDeduction = flag(C::YearlyDeduction, TaxCellReader::yesNo, LANCHOU_N_("yes or no"));
+    in.firstWages = flag(C::FirstWages, TaxCellReader::yesNo, LANCHOU_N_("yes or no"));
+    in.mergeBonus =
+        flag(C::BonusTaxation, TaxCellReader::mergeBonus, LANCHOU_N_("合并 (merge) or blank"));
 
     // The window's amounts are exact in fen as shown.
     Fen window[3] = {};

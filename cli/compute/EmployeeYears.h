@@ -1,9 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "taxlaw/YearState.h"
@@ -19,28 +19,31 @@ public:
         taxlaw::YearState state;
         std::uint32_t source = 0;  // index of the file's name
         long line = 0;
+        std::string key;
     };
 
     // The number of a file's name, for Entry::source.
     std::uint32_t source(const std::string& name);
     const std::string& sourceName(std::uint32_t source) const { return sources_[source]; }
 
-    Entry* find(std::string_view employee) {
-        const auto it = entries_.find(employee);
-        return it == entries_.end() ? nullptr : &it->second;
-    }
-    Entry& add(std::string_view employee) { return entries_[std::string(employee)]; }
+    Entry* find(std::string_view employee);
+    // A new entry; the employee must not have one yet.
+    Entry& add(std::string_view employee);
     std::size_t size() const { return entries_.size(); }
-    void reserve(std::size_t employees) { entries_.reserve(employees); }
 
 private:
-    struct Hash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view s) const {
-            return std::hash<std::string_view>{}(s);
-        }
+    // Open addressing over indexes into entries_, with each key's hash beside
+    // it: a look-up touches the slot and the entry it needs anyway, where a
+    // node-based map walks pointers through the heap for every row.
+    struct Slot {
+        std::uint32_t hash = 0;
+        std::uint32_t index = 0;  // entry + 1; 0 for an empty slot
     };
-    std::unordered_map<std::string, Entry, Hash, std::equal_to<>> entries_;
+    static std::uint32_t Hash(std::string_view key);
+    void grow();
+
+    std::vector<Slot> slots_ = std::vector<Slot>(1024);
+    std::deque<Entry> entries_;  // stays put as it grows: callers keep pointers
     std::vector<std::string> sources_;
 };
 

@@ -66,8 +66,12 @@ void PreviousRunReader::read(RecordReader& reader, const std::string& name, Empl
         auto kind = [&](std::size_t c) {
             return c < record.facts.size() ? record.facts[c].kind : CellKind::Text;
         };
-        // A row refused in that run has no figures; it carries nothing on.
+        // A row refused in that run has no figures, and a workbook's 合计 row
+        // no month: neither carries anything on.
         if (TaxCellReader::blank(cell(withheldColumn))) continue;
+        if (TaxCellReader::blank(cell(std::size_t(monthColumn)))) continue;
+        // Nor does the 合计 row of a workbook, whose figures are sums (formulas).
+        if (withheldColumn < record.facts.size() && record.facts[withheldColumn].formula) continue;
         const std::string_view key = cell(std::size_t(keyColumn));
         if (TaxCellReader::blank(key)) continue;
         const auto when = TaxCellReader::month(cell(std::size_t(monthColumn)));

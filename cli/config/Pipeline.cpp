@@ -1,17 +1,22 @@
 #include "cli/config/Pipeline.h"
 
-#include <cstring>
 #include <ctime>
-#include <fstream>
 #include <optional>
+#include <string_view>
+#include <vector>
 
 #include "cli/config/PreviousRuns.h"
 #include "cli/diag/BatchError.h"
 #include "cli/diag/Messages.h"
+#include "cli/input/ContentSniffer.h"
 #include "cli/input/CsvReader.h"
+#include "cli/input/HtmlTableReader.h"
+#include "cli/input/OdsReader.h"
+#include "cli/input/SpreadsheetMlReader.h"
 #include "cli/input/XlsReader.h"
 #include "cli/input/XlsxReader.h"
 #include "cli/layout/HeaderLocator.h"
+#include "cli/layout/HeaderMatcher.h"
 #include "cli/output/RowWriterFactory.h"
 #include "platform/FileDescriptor.h"
 #include "platform/FileStatus.h"
@@ -22,21 +27,21 @@ namespace {
 using platform::FileDescriptor;
 using platform::FileStatus;
 
-enum class InputKind { Csv, Xlsx, Xls };
-
 InputKind KindOfFile(const std::string& path) {
     // Only a regular file can be looked into twice: a FIFO or terminal would
     // lose what this read takes.
     int error = 0;
     const std::optional<FileStatus> status = FileStatus::ofPath(path, error);
     if (!status || !status->isRegular()) return InputKind::Csv;
-    char magic[8] = {};
-    std::ifstream in(path, std::ios::binary);
-    in.read(magic, sizeof magic);
-    if (in.gcount() >= 4 && std::memcmp(magic, "PK\x03\x04", 4) == 0) return InputKind::Xlsx;
-    if (in.gcount() == 8 && std::memcmp(magic, "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) == 0)
-        return InputKind::Xls;
-    return InputKind::Csv;
+    return ContentSniffer::sniffFile(path);
+}
+
+// An HTML page may hold several tables: the one with a header is the staff.
+bool NamesAnEntry(const std::vector<std::string_view>& cells) {
+    for (const std::string_view cell : cells) {
+        if (HeaderMatcher::entryNamed(cell) >= 0) return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -86,6 +91,24 @@ void Pipeline::openInput(const BatchConfig& config) {
     }
     if (kind == InputKind::Xls) {
         openWorkbook<XlsReader>(config);
+        return;
+    }
+    if (kind == InputKind::Ods) {
+        auto ods = std::make_unique<OdsReader>(config.input);
+        share_ = [r = ods.get()] { return r->progress(); };
+        reader_ = std::move(ods);
+        return;
+    }
+    if (kind == InputKind::SpreadsheetMl) {
+        auto xml = std::make_unique<SpreadsheetMlReader>(config.input);
+        share_ = [r = xml.get()] { return r->progress(); };
+        reader_ = std::move(xml);
+        return;
+    }
+    if (kind == InputKind::Html) {
+        auto html = std::make_unique<HtmlTableReader>(config.input, config.encoding, &NamesAnEntry);
+        share_ = [r = html.get()] { return r->progress(); };
+        reader_ = std::move(html);
         return;
     }
     file_ = config.input.empty() ? std::make_unique<FdSource>()

@@ -7,7 +7,7 @@ namespace lanchou::cli {
 
 bool SharedTextPool::add(std::string_view text) {
     const std::size_t textBlock = text.size() > free_ ? std::max(kBlock, text.size()) : 0;
-    const std::size_t indexBlock = count_ % kEntries == 0 ? kBlock : 0;
+    const std::size_t indexBlock = count_ % kEntries == 0 ? kIndexBlock : 0;
     if (textBlock > budget_ || indexBlock > budget_ - textBlock ||
         used_ > budget_ - textBlock - indexBlock) {
         return false;

@@ -7,7 +7,7 @@
 
 namespace lanchou::cli {
 
-// A workbook's shared texts, packed into blocks so that memory holds the
+// A workbook's shared texts, packed into blocks of 256 KiB so that memory holds the
 // texts and little else (no allocation per text, no copies as it grows), up
 // to a budget: a file whose texts would take more is refused rather than
 // read, whatever its archive claims.
@@ -24,8 +24,9 @@ public:
     std::string_view operator[](std::size_t i) const { return index_[i / kEntries][i % kEntries]; }
 
 private:
-    static constexpr std::size_t kBlock = std::size_t(1) << 20;
-    static constexpr std::size_t kEntries = kBlock / sizeof(std::string_view);
+    static constexpr std::size_t kBlock = std::size_t(256) << 10;
+    static constexpr std::size_t kEntries = 4096;
+    static constexpr std::size_t kIndexBlock = kEntries * sizeof(std::string_view);
 
     std::size_t budget_;
     std::size_t used_ = 0;  // bytes of all blocks

@@ -36,6 +36,11 @@ BatchError Refusal(const xls::ReadError& e, const std::string& name) {
         case Kind::Encrypted:
             return BatchError(
                 Format(Tr("%s: the workbook is protected by a password"), name.c_str()));
+        case Kind::TooLarge:
+            return BatchError(Format(Tr("%s: a sheet of the workbook holds more than %zu cells, "
+                                        "more than is read here; save it as .xlsx or CSV and "
+                                        "give that instead"),
+                                     name.c_str(), xls::XlsWorkbookReader::kMaxCells));
         case Kind::Damaged:
             break;
     }
@@ -124,8 +129,12 @@ bool XlsReader::next(CsvRecord& record) {
                     facts.kind = CellKind::Error;
                     break;
             }
+            // A formula's empty text shows as an empty cell.
+            if (text.empty() && facts.kind == CellKind::Text) facts.kind = CellKind::Empty;
             blank = blank && text.empty();
         }
+        // A row of formulas whose results are all empty looks blank, and is
+        // passed over as blank rows are.
         if (blank) continue;
         std::size_t used = width;
         while (used > 0 && texts_[used - 1].empty()) --used;

@@ -393,13 +393,15 @@ std::string_view XlsxReader::formatOf(long style) const {
 void XlsxReader::finishCell() {
     CellFacts facts{CellKind::Text, formula_, formatOf(style_)};
     std::string cell;
-    if (formula_ && (!hasValue_ || (value_.empty() && type_ != "str"))) {
+    const bool textResult = type_ == "str" || type_ == "inlineStr";
+    if (formula_ && (!hasValue_ || (value_.empty() && !textResult))) {
         // A formula whose result the file does not hold (a program that
-        // does not calculate wrote it, openpyxl with an empty <v/>): never
+        // does not calculate wrote it, with no <v> or an empty one): never
         // taken for a blank.
         facts.kind = CellKind::NoResult;
     } else if (value_.empty()) {
-        return;  // a cell with a style and nothing in it
+        if (!formula_) return;         // a cell with a style and nothing in it
+        facts.kind = CellKind::Empty;  // a formula whose result is the empty text
     } else if (type_ == "s") {
         char* end = nullptr;
         const unsigned long i = std::strtoul(value_.c_str(), &end, 10);
@@ -434,7 +436,7 @@ void XlsxReader::finishCell() {
             facts.kind = CellKind::Number;
         }
     }
-    if (cell.empty() && facts.kind != CellKind::NoResult) return;
+    if (cell.empty() && facts.kind != CellKind::NoResult && !formula_) return;
     if (column_ >= 16384) {
         if (error_.empty())
             error_ = Format(Tr("%s: row %ld has a cell beyond the last column"), path_.c_str(),
@@ -456,29 +458,39 @@ void XlsxReader::finishCell() {
 }
 
 bool XlsxReader::next(CsvRecord& record) {
-    while (ready_.empty()) {
-        const bool more = sheetPart_->more();
-        if (!error_.empty()) throw BatchError(error_);
-        if (!more && ready_.empty()) return false;
+    for (;;) {
+        while (ready_.empty()) {
+            const bool more = sheetPart_->more();
+            if (!error_.empty()) throw BatchError(error_);
+            if (!more && ready_.empty()) return false;
+        }
+        Row row = std::move(ready_.front());
+        ready_.pop_front();
+        // A row of formulas whose results are all empty looks blank, and is
+        // passed over as blank rows are.
+        std::size_t width = 0;
+        for (std::size_t k = 0; k < row.cells.size(); ++k) {
+            if (!row.cells[k].second.empty() || row.facts[k].kind == CellKind::NoResult) {
+                width = std::max(width, row.cells[k].first + 1);
+            }
+        }
+        if (width == 0) continue;
+        out_.assign(width, std::string());
+        record.facts.assign(width, CellFacts{CellKind::Empty, false, {}});
+        record.dateColumns.clear();
+        for (std::size_t k = 0; k < row.cells.size(); ++k) {
+            const std::size_t col = row.cells[k].first;
+            if (col >= width) continue;
+            out_[col] = std::move(row.cells[k].second);
+            record.facts[col] = row.facts[k];
+        }
+        for (std::size_t col = 0; col < width; ++col) {
+            if (record.facts[col].kind == CellKind::Date) record.dateColumns.push_back(col);
+        }
+        record.cells.assign(out_.begin(), out_.end());
+        record.line = row.number;
+        return true;
     }
-    Row row = std::move(ready_.front());
-    ready_.pop_front();
-    std::size_t width = 0;
-    for (const auto& c : row.cells) width = std::max(width, c.first + 1);
-    out_.assign(width, std::string());
-    record.facts.assign(width, CellFacts{CellKind::Empty, false, {}});
-    record.dateColumns.clear();
-    for (std::size_t k = 0; k < row.cells.size(); ++k) {
-        const std::size_t col = row.cells[k].first;
-        out_[col] = std::move(row.cells[k].second);
-        record.facts[col] = row.facts[k];
-    }
-    for (std::size_t col = 0; col < width; ++col) {
-        if (record.facts[col].kind == CellKind::Date) record.dateColumns.push_back(col);
-    }
-    record.cells.assign(out_.begin(), out_.end());
-    record.line = row.number;
-    return true;
 }
 
 }  // namespace lanchou::cli

@@ -6,13 +6,17 @@
 
 #include "cli/diag/BatchError.h"
 #include "cli/diag/Messages.h"
+#include "cli/input/ReadLimits.h"
+#include "cli/input/XmlSafety.h"
 
 namespace lanchou::cli {
 namespace {
 
-// expat gives "namespace\nlocal" for names in a namespace.
+// expat gives "namespace\nlocal" for names in a namespace, and "prefix:local"
+// when it does not resolve namespaces.
 std::string_view Local(const char* name) {
     const char* sep = std::strrchr(name, '\n');
+    if (!sep) sep = std::strrchr(name, ':');
     return sep ? std::string_view(sep + 1) : std::string_view(name);
 }
 
@@ -39,7 +43,7 @@ bool ZipXmlPart::exists(zip_t* archive, const std::string& member) {
 }
 
 ZipXmlPart::ZipXmlPart(zip_t* archive, const std::string& member, XmlHandler& handler,
-                       std::string archiveName)
+                       std::string archiveName, bool namespaces)
     : handler_(handler), member_(member), archiveName_(std::move(archiveName)), block_(64 * 1024) {
     zip_stat_t st;
     zip_stat_init(&st);
@@ -52,10 +56,11 @@ ZipXmlPart::ZipXmlPart(zip_t* archive, const std::string& member, XmlHandler& ha
         throw BatchError(Format(Tr("%s: the workbook has no part %s, or it cannot be read: %s"),
                                 archiveName_.c_str(), member.c_str(), zip_strerror(archive)));
     }
-    parser_ = XML_ParserCreateNS("UTF-8", '\n');
+    parser_ = namespaces ? XML_ParserCreateNS("UTF-8", '\n') : XML_ParserCreate("UTF-8");
     XML_SetUserData(parser_, this);
     XML_SetElementHandler(parser_, &ZipXmlPart::onStart, &ZipXmlPart::onEnd);
     XML_SetCharacterDataHandler(parser_, &ZipXmlPart::onText);
+    XmlSafety::protect(parser_, &ZipXmlPart::onEntity);
 }
 
 ZipXmlPart::~ZipXmlPart() {
@@ -72,6 +77,11 @@ void ZipXmlPart::onEnd(void* self, const XML_Char* name) {
 void ZipXmlPart::onText(void* self, const XML_Char* text, int length) {
     static_cast<ZipXmlPart*>(self)->handler_.text(
         std::string_view(text, static_cast<std::size_t>(length)));
+}
+
+void ZipXmlPart::onEntity(void* self, const XML_Char*, int, const XML_Char*, int,
+                          const XML_Char*, const XML_Char*, const XML_Char*, const XML_Char*) {
+    XmlSafety::stop(static_cast<ZipXmlPart*>(self)->parser_);
 }
 
 bool ZipXmlPart::more() {
@@ -98,7 +108,7 @@ bool ZipXmlPart::more() {
     if (XML_Parse(parser_, block_.data(), static_cast<int>(got), finished_) == XML_STATUS_ERROR) {
         throw BatchError(Format(Tr("%s: the workbook is damaged (%s, line %lu): %s"),
                                 archiveName_.c_str(), member_.c_str(), CurrentLine(parser_),
-                                XML_ErrorString(XML_GetErrorCode(parser_))));
+                                XmlSafety::why(parser_).c_str()));
     }
     return !finished_;
 }

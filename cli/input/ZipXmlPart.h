@@ -29,8 +29,10 @@ public:
 class ZipXmlPart {
 public:
     // Throws BatchError naming `archiveName` when the part is missing.
+    // Without `namespaces` names are matched by what follows their prefix,
+    // which spares expat joining every name to its namespace.
     ZipXmlPart(zip_t* archive, const std::string& member, XmlHandler& handler,
-               std::string archiveName);
+               std::string archiveName, bool namespaces = true);
     ~ZipXmlPart();
     ZipXmlPart(const ZipXmlPart&) = delete;
     ZipXmlPart& operator=(const ZipXmlPart&) = delete;
@@ -58,6 +60,8 @@ private:
     static void onStart(void* self, const XML_Char* name, const XML_Char** attributes);
     static void onEnd(void* self, const XML_Char* name);
     static void onText(void* self, const XML_Char* text, int length);
+    static void onEntity(void* self, const XML_Char*, int, const XML_Char*, int, const XML_Char*,
+                         const XML_Char*, const XML_Char*, const XML_Char*);
 
     zip_file_t* file_ = nullptr;
     XML_Parser parser_ = nullptr;

@@ -70,8 +70,8 @@ std::optional<CellValue> CellValue::of(const OutputCell& cell) {
 
 std::optional<double> CellValue::daySerial(std::string_view s) {
     int y = 0, m = 0, d = 0;
-    if (!Digits(s, 0, 4, y) || s.size() < 10 || s[4] != '-' || !Digits(s, 5, 2, m) ||
-        s[7] != '-' || !Digits(s, 8, 2, d) || m < 1 || m > 12 || d < 1 || d > 31)
+    if (!Digits(s, 0, 4, y) || s.size() < 10 || s[4] != '-' || !Digits(s, 5, 2, m) || s[7] != '-' ||
+        !Digits(s, 8, 2, d) || m < 1 || m > 12 || d < 1 || d > 31)
         return std::nullopt;
     double serial = double(DaysFromCivil(y, m, d) - DaysFromCivil(1899, 12, 30));
     if (s.size() == 10) return serial;

@@ -26,9 +26,12 @@ bool Strip(std::string_view code, std::string& rest, Keep keep) {
         } else if (c == '\\' && i + 1 < code.size()) {
             std::size_t n = 1;
             const auto b = static_cast<unsigned char>(code[i + 1]);
-            if (b >= 0xF0) n = 4;
-            else if (b >= 0xE0) n = 3;
-            else if (b >= 0xC0) n = 2;
+            if (b >= 0xF0)
+                n = 4;
+            else if (b >= 0xE0)
+                n = 3;
+            else if (b >= 0xC0)
+                n = 2;
             if (!keep(code.substr(i + 1, n), '\\')) return false;
             i += 1 + n;
         } else {
@@ -90,11 +93,24 @@ bool FormatCode::isPlainDate(std::string_view code) {
     bool day = false;
     for (char c : rest) {
         switch (c) {
-            case 'y': case 'Y': case 'm': case 'M': case 'd': case 'D':
+            case 'y':
+            case 'Y':
+            case 'm':
+            case 'M':
+            case 'd':
+            case 'D':
                 day = true;
                 break;
-            case 'h': case 'H': case 's': case 'S':
-            case '-': case '/': case ':': case '.': case ' ': case ',':
+            case 'h':
+            case 'H':
+            case 's':
+            case 'S':
+            case '-':
+            case '/':
+            case ':':
+            case '.':
+            case ' ':
+            case ',':
                 break;
             default:
                 return false;

@@ -50,8 +50,7 @@ void RunTotals::addToHistogram(double netPay) {
     ++bins_[(long long)std::floor(netPay / binWidth_)];
     if (bins_.size() <= kMaxBins) return;
     std::map<long long, long> coarser;
-    for (const auto& [bin, n] : bins_)
-        coarser[(long long)std::floor(double(bin) / 10)] += n;
+    for (const auto& [bin, n] : bins_) coarser[(long long)std::floor(double(bin) / 10)] += n;
     bins_.swap(coarser);
     binWidth_ *= 10;
 }

@@ -10,7 +10,8 @@ std::size_t TableDescription::identityColumns() const {
 
 TableDescription TableDescription::carried(std::span<const std::string_view> headings) {
     TableDescription table;
-    for (std::string_view h : headings) table.columns.push_back({std::string(h), ColumnRole::Carried, false});
+    for (std::string_view h : headings)
+        table.columns.push_back({std::string(h), ColumnRole::Carried, false});
     return table;
 }
 

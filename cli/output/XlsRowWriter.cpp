@@ -55,7 +55,8 @@ void XlsRowWriter::startSheet() {
     book_.freezeRows(sheet_, 1);
     nextRow_ = 0;
     cells_.clear();
-    for (const TableColumn& c : description_.columns) cells_.push_back({c.heading, CellType::Text, {}});
+    for (const TableColumn& c : description_.columns)
+        cells_.push_back({c.heading, CellType::Text, {}});
     std::vector<OutputCell> header = cells_;
     put(nextRow_++, header, true);
 }
@@ -137,7 +138,8 @@ void XlsRowWriter::putTotals() {
         } else if (columns[c].amount) {
             const AmountStats& a = totals_->column(c);
             if (c < widths_.size())
-                widths_[c] = std::max(widths_[c], DisplayWidth(CellValue::decimalText(a.units())) + 2);
+                widths_[c] =
+                    std::max(widths_[c], DisplayWidth(CellValue::decimalText(a.units())) + 2);
             const auto exact =
                 a.exact() ? xls::PlainNumber::parseDecimal(CellValue::decimalText(a.units()))
                           : std::nullopt;

@@ -244,6 +244,8 @@ void XlsxRowWriter::startSheets() {
         worksheet_set_margins(slips_, kSlipSideMargin, kSlipSideMargin, kSlipTopMargin,
                               kSlipTopMargin);
         worksheet_set_print_scale(slips_, std::uint16_t(scale));
+        // Slip rows take the sheet's default height; only the gap is lower.
+        worksheet_set_default_row(slips_, kSlipRowHeight, LXW_FALSE);
         const double slip = 2 * kSlipRowHeight + kSlipGapHeight;
         slipsPerPage_ = std::max(1L, long(0.95 * kPrintableHeight / (slip * scale / 100)));
     }
@@ -277,7 +279,8 @@ void XlsxRowWriter::putCell(lxw_worksheet* sheet, long row, std::size_t column,
     const auto r = static_cast<lxw_row_t>(row);
     const auto col = static_cast<lxw_col_t>(column);
     if (cell.text.empty()) {
-        if (style == Style::Slip) check(worksheet_write_blank(sheet, r, col, formatFor({}, style)), column);
+        if (style == Style::Slip)
+            check(worksheet_write_blank(sheet, r, col, formatFor({}, style)), column);
         return;
     }
     static const std::string kWhole = "0", kCents = "0.00", kGeneral;
@@ -304,8 +307,7 @@ void XlsxRowWriter::putCell(lxw_worksheet* sheet, long row, std::size_t column,
             break;
         case CellType::Date:
             if (const auto v = CellValue::of(cell)) {
-                const std::string code =
-                    FormatCode::dateFormat(cell.format, cell.text.size() > 10);
+                const std::string code = FormatCode::dateFormat(cell.format, cell.text.size() > 10);
                 check(worksheet_write_number(sheet, r, col, v->number, formatFor(code, style)),
                       column);
                 return;
@@ -325,7 +327,8 @@ void XlsxRowWriter::put(std::span<const OutputCell> cells, RowKind kind) {
                                    "(write CSV instead)"),
                                 kMaxRows));
     }
-    for (std::size_t c = 0; c < cells.size(); ++c) putCell(table_, nextRow_, c, cells[c], Style::Plain);
+    for (std::size_t c = 0; c < cells.size(); ++c)
+        putCell(table_, nextRow_, c, cells[c], Style::Plain);
     totals_->add(cells, kind);
     ++nextRow_;
     if (slips_ && kind == RowKind::Employee) putSlip(cells);
@@ -333,13 +336,11 @@ void XlsxRowWriter::put(std::span<const OutputCell> cells, RowKind kind) {
 
 void XlsxRowWriter::putSlip(std::span<const OutputCell> cells) {
     const auto r = static_cast<lxw_row_t>(nextSlipRow_);
-    check(worksheet_set_row(slips_, r, kSlipRowHeight, nullptr), 0);
     const std::size_t n = std::max(cells.size(), description_.columns.size());
     for (std::size_t c = 0; c < description_.columns.size(); ++c) {
         text_.assign(description_.columns[c].heading);
         check(worksheet_write_string(slips_, r, lxw_col_t(c), text_.c_str(), slipHeader_), c);
     }
-    check(worksheet_set_row(slips_, r + 1, kSlipRowHeight, nullptr), 0);
     for (std::size_t c = 0; c < n; ++c)
         putCell(slips_, nextSlipRow_ + 1, c, c < cells.size() ? cells[c] : OutputCell{},
                 Style::Slip);
@@ -436,10 +437,11 @@ void XlsxRowWriter::writeSummary(const RunSummary& summary) {
 
     // Where the gross goes.
     lxw_row_t chartRow = 1;
-    const int parts[] = {description_.netPay, description_.incomeTax,
-                         description_.socialInsurance, description_.housingFund};
-    if (std::all_of(std::begin(parts), std::end(parts),
-                    [&](int c) { return c >= 0 && totalRowOf[std::size_t(c)] != 0; })) {
+    const int parts[] = {description_.netPay, description_.incomeTax, description_.socialInsurance,
+                         description_.housingFund};
+    if (t.employees() > 0 && std::all_of(std::begin(parts), std::end(parts), [&](int c) {
+            return c >= 0 && totalRowOf[std::size_t(c)] != 0;
+        })) {
         label(r, 0, "应付总额去向", bold_);
         label(r, 1, "金额", bold_);
         ++r;
@@ -502,8 +504,9 @@ void XlsxRowWriter::writeSummary(const RunSummary& summary) {
     if (description_.department >= 0) {
         const auto dep = std::size_t(description_.department);
         if (t.tooManyDepartments()) {
-            label(r++, 0, "部门超过 " + std::to_string(RunTotals::kMaxDepartments) +
-                              " 个，不分部门汇总", nullptr);
+            label(r++, 0,
+                  "部门超过 " + std::to_string(RunTotals::kMaxDepartments) + " 个，不分部门汇总",
+                  nullptr);
         } else if (!t.departments().empty()) {
             const std::string depRange = table + ColumnRange(dep, 1, lastData, true);
             // The results a clerk reports by department, where the table has them.

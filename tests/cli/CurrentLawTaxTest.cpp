@@ -9,6 +9,7 @@
 #include "cli/compute/BatchJob.h"
 #include "cli/compute/CurrentLawTax.h"
 #include "cli/compute/EmployeeYears.h"
+#include "cli/compute/FenText.h"
 #include "cli/compute/PreviousRunReader.h"
 #include "cli/compute/TaxCellReader.h"
 #include "cli/diag/BatchError.h"
@@ -128,7 +129,8 @@ TEST(CurrentLawTax, PublishedExamplesMonthByMonth) {
 TEST(CurrentLawTax, ContributionsGivenOrTheWindows) {
     // Basic pay 10,000: the window withholds 800.00 insurance, 500.00 fund.
     const TaxRun r = RunTax(
-        "姓名,月份,基本薪资,养老保险,医疗保险,失业保险,公积金\n"
+        // The header rules of the entries: units, blanks, the case of a name.
+        "姓名,月份,基本薪资,养老保险（元）, 医疗保险 (元) ,unemploymentINSURANCE,公积金\n"
         "blank,2026-01,10000,,,,\n"
         "one given,2026-01,10000,,200,,\n"
         "all given,2026-01,10000,800,200,50,1200\n"
@@ -258,6 +260,42 @@ TEST(CurrentLawTax, WithoutIdentityOrMonth) {
     // With earlier runs a month must be named.
     const std::string earlier = Csv(RunTax("工号,月份,基本薪资\na,2026-01,10000\n").rows);
     EXPECT_THROW(RunTax("工号,基本薪资\na,10000\n", {earlier}), BatchError);
+}
+
+TEST(EmployeeYears, ManyEmployeesFoundAgainAfterGrowing) {
+    EmployeeYears years;
+    std::vector<EmployeeYears::Entry*> added;
+    for (int i = 0; i < 5000; ++i) {
+        EmployeeYears::Entry& e = years.add("E" + std::to_string(i));
+        e.line = i;
+        added.push_back(&e);
+    }
+    EXPECT_EQ(years.size(), 5000u);
+    for (int i = 0; i < 5000; ++i) {
+        // Entries stay where they were as the table grows.
+        ASSERT_EQ(years.find("E" + std::to_string(i)), added[std::size_t(i)]) << i;
+        EXPECT_EQ(added[std::size_t(i)]->line, i);
+    }
+    EXPECT_EQ(years.find("E5000"), nullptr);
+    EXPECT_EQ(years.find(""), nullptr);
+}
+
+TEST(FenText, AmountTexts) {
+    const std::pair<taxlaw::Fen, const char*> cases[] = {
+        {0, "0.00"},
+        {5, "0.05"},
+        {-5, "-0.05"},
+        {99, "0.99"},
+        {100, "1.00"},
+        {-100, "-1.00"},
+        {123456, "1234.56"},
+        {1000000, "10000.00"},
+        {909, "9.09"},
+        {10101, "101.01"},
+        {taxlaw::kMaxYearAmount, "12000000000000.00"},
+        {INT64_MIN, "-92233720368547758.08"},
+        {INT64_MAX, "92233720368547758.07"}};
+    for (const auto& [fen, text] : cases) EXPECT_EQ(FenText::text(fen), text);
 }
 
 TEST(TaxCellReader, CellsReadExactlyOrNotAtAll) {

@@ -32,7 +32,7 @@ std::string StaffList() {
     for (int i = 1; i <= kEmployees; ++i) {
         char line[160];
         std::snprintf(line, sizeof line, "E%03d,员工%d,%s,%d.%02d,%d.10,%s,%d,%s\n", i, i,
-                      departments[i % 3], 3000 + 137 * i, (i * 37) % 100, 300 + i, 
+                      departments[i % 3], 3000 + 137 * i, (i * 37) % 100, 300 + i,
                       i % 4 ? "0.30" : "", i % 5, i % 7 ? "" : "1");
         csv += line;
     }
@@ -41,9 +41,9 @@ std::string StaffList() {
 
 int RunTool(const TempFolder& dir, const std::string& args, std::string* err = nullptr) {
     const std::string d = dir.path().string();
-    const int status = std::system(("cd '" + d + "' && LC_ALL=C '" LANCHOU_BATCH_PROGRAM "' " +
-                                    args + " >stdout 2>stderr")
-                                       .c_str());
+    const int status = std::system(
+        ("cd '" + d + "' && LC_ALL=C '" LANCHOU_BATCH_PROGRAM "' " + args + " >stdout 2>stderr")
+            .c_str());
     if (err) *err = TempFolder::readAll(dir.file("stderr"));
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -169,8 +169,7 @@ TEST_F(HandOutWorkbook, LibreOfficePrintsLandscapePagesAndNoSlipAcrossTwo) {
         GTEST_SKIP() << "poppler-utils are not installed; pages not looked at";
     ASSERT_TRUE(testing::SofficeConvert(soffice, dir_->path(), "pay.xlsx", "pdf"));
     const std::string pdf = dir_->file("pay.pdf");
-    const int pages = std::atoi(
-        Capture("pdfinfo '" + pdf + "' | sed -n 's/^Pages: *//p'").c_str());
+    const int pages = std::atoi(Capture("pdfinfo '" + pdf + "' | sed -n 's/^Pages: *//p'").c_str());
     ASSERT_GE(pages, 3);
 
     // The table on one page with its footer, the summary on one, the
@@ -219,8 +218,9 @@ TEST(HandOutXls, WidthsFrozenHeaderAndTotalsAsValuesForEveryReader) {
                          "110105199003071234,张三,5000.10,0.10\n"
                          "110105199205082345,李四,6000.20,0.20\n");
     ASSERT_EQ(RunTool(dir, "staff.csv -o pay.xls"), 0);
-    const std::string facts = Capture("/usr/bin/python3 '" LANCHOU_TEST_SCRIPTS
-                                      "/read_xls_formats.py' '" + dir.file("pay.xls") + "' 2>&1");
+    const std::string facts =
+        Capture("/usr/bin/python3 '" LANCHOU_TEST_SCRIPTS "/read_xls_formats.py' '" +
+                dir.file("pay.xls") + "' 2>&1");
     for (const char* line : {"frozen 1\n", "A4\ts\tGeneral\t合计\n",
                              "C4\tn\t0.00\t11000.3\n",  // exact, not 11000.300000000001
                              "D4\tn\t0.00\t0.3\n"}) {
@@ -242,6 +242,68 @@ TEST(HandOutXls, WidthsFrozenHeaderAndTotalsAsValuesForEveryReader) {
                                         "csv:Text - txt - csv (StarCalc):44,34,76"));
     const std::string csv = TempFolder::readAll(dir.file("pay.csv"));
     EXPECT_NE(csv.find("\n合计,,11000.30,0.30,"), std::string::npos) << csv;
+}
+
+}  // namespace
+}  // namespace lanchou::cli
+
+namespace lanchou::cli {
+namespace {
+
+// A workbook made by openpyxl whose carried cells are numbers, dates,
+// percentages and texts: each output keeps what the spreadsheet showed.
+TEST(CarriedCells, KeepTheirKindInEveryWriter) {
+    TempFolder dir;
+    const std::string make =
+        "/usr/bin/python3 -c \"import openpyxl,datetime,sys\n"
+        "b=openpyxl.Workbook(); s=b.active; s.title='三月'\n"
+        "s.append(['工号','身份证号','卡号','入职日期','比例','基本薪资'])\n"
+        "s.append(['007',110105199003071234,6222021234567890000,datetime.date(2026,3,1),0.15,"
+        "5000.5])\n"
+        "s['D2'].number_format='yyyy/m/d'; s['E2'].number_format='0%'\n"
+        "s['F2'].number_format='#,##0.00'\n"
+        "b.save(sys.argv[1])\" '" +
+        dir.file("in.xlsx") + "'";
+    ASSERT_EQ(std::system(make.c_str()), 0);
+    for (const char* out : {"out.csv", "out.xlsx", "out.xls"})
+        ASSERT_EQ(RunTool(dir, std::string("in.xlsx --quiet -o ") + out), 0) << out;
+
+    // CSV: as a spreadsheet shows them in General format, never a digit the
+    // file did not hold (openpyxl stores the ID as 1.101051990030712e+17).
+    const std::string csv = TempFolder::readAll(dir.file("out.csv"));
+    EXPECT_NE(csv.find("\n007,110105199003071000,6222021234567890000,2026-03-01,0.15,5000.5,"),
+              std::string::npos)
+        << csv;
+
+    const std::string xlsx =
+        Capture("/usr/bin/python3 '" LANCHOU_XLSX_READER_SCRIPT "' '" + dir.file("out.xlsx") + "'");
+    const std::string xls =
+        Capture("/usr/bin/python3 '" LANCHOU_TEST_SCRIPTS "/read_xls_formats.py' '" +
+                dir.file("out.xls") + "'");
+    const struct {
+        const std::string& facts;
+        const char* line;
+    } cases[] = {
+        {xlsx, "cell\tA2\ts\tGeneral\tplain\t007\n"},
+        {xlsx, "cell\tB2\tn\tGeneral\tplain\t1.101051990030712e+17\n"},
+        {xlsx, "cell\tD2\ts\tyyyy/m/d\tplain\t2026-03-01 00:00:00\n"},  // openpyxl: a date
+        {xlsx, "cell\tE2\tn\t0%\tplain\t0.15\n"},
+        {xlsx, "cell\tF2\tn\t#,##0.00\tplain\t5000.5\n"},
+        {xls, "A2\ts\tGeneral\t007\n"},
+        {xls, "B2\tn\tGeneral\t1.101051990030712e+17\n"},
+        {xls, "C2\tn\tGeneral\t6.22202123456789e+18\n"},
+        {xls, "D2\td\tyyyy/m/d\t46082.0\n"},
+        {xls, "E2\tn\t0%\t0.15\n"},
+        {xls, "F2\tn\t#,##0.00\t5000.5\n"},
+    };
+    for (const auto& c : cases)
+        EXPECT_NE(c.facts.find(c.line), std::string::npos) << c.line << "in\n" << c.facts;
+    // The table sheet carries the input's name.
+    EXPECT_NE(Capture("/usr/bin/python3 -c \"import openpyxl,sys; "
+                      "print(openpyxl.load_workbook(sys.argv[1]).sheetnames)\" '" +
+                      dir.file("out.xlsx") + "'")
+                  .find("['三月', '汇总', '工资条']"),
+              std::string::npos);
 }
 
 }  // namespace

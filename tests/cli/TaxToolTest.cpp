@@ -7,6 +7,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -193,6 +194,44 @@ TEST_F(TaxTool, WorkbooksOfAnotherProgram) {
         EXPECT_EQ(got.at(2), "2026-06-01");
         got[2] = want[2];
         EXPECT_EQ(got, want);
+    }
+}
+
+// The worked example of the README and the man page: three months of
+// examples/ carried on with --previous.
+TEST_F(TaxTool, WorkedExampleOfTheDocs) {
+    const std::map<std::string, std::vector<std::string>> tax{
+        {"A001", {"25.13", "25.12", "25.13"}},
+        {"A002", {"0.00", "0.00", "0.00"}},
+        {"A003", {"110.82", "110.82", "110.83"}}};
+    std::vector<std::string> args{"--tax", "2019"};
+    for (int m = 1; m <= 3; ++m) {
+        SCOPED_TRACE(m);
+        const std::string out = path("m" + std::to_string(m) + ".csv");
+        std::vector<std::string> once = args;
+        once.insert(once.end(),
+                    {LANCHOU_EXAMPLES "/2026-0" + std::to_string(m) + ".csv", "-o", out});
+        ASSERT_EQ(run(once).status, 0);
+        const auto lines = Lines(Slurp(out));
+        ASSERT_EQ(lines.size(), 4u);
+        const auto header = Cells(lines[0]);
+        for (std::size_t i = 1; i < 4; ++i) {
+            const auto cells = Cells(lines[i]);
+            auto at = [&](const char* name) {
+                return cells.at(
+                    std::size_t(std::find(header.begin(), header.end(), name) - header.begin()));
+            };
+            EXPECT_EQ(at("个人所得税"), tax.at(cells[0])[std::size_t(m - 1)]) << cells[0];
+            if (m == 3 && cells[0] == "A003") {
+                EXPECT_EQ(at("累计应纳税所得额"), "11082.18");
+                EXPECT_EQ(at("累计已预扣税额"), "332.47");
+                EXPECT_EQ(at("实发薪资"), "10583.23");
+            }
+            if (m == 3 && cells[0] == "A001") {
+                EXPECT_EQ(at("累计应纳税所得额"), "2512.62");
+            }
+        }
+        args.insert(args.end(), {"--previous", out});
     }
 }
 

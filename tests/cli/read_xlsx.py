@@ -8,7 +8,8 @@ import openpyxl
 
 
 def main():
-    book = openpyxl.load_workbook(sys.argv[1])
+    # A file object: openpyxl refuses a name without .xlsx (standard output saved as "stdout").
+    book = openpyxl.load_workbook(open(sys.argv[1], "rb"))
     sheet = book.worksheets[0]
     print("sheets", len(book.worksheets))
     print("freeze", sheet.freeze_panes)

@@ -254,6 +254,13 @@ TEST(XlsWorkbookReader, RefusesWhatItCannotReadByKind) {
     wrongOffset[8 + 16] += 4;  // the BOUNDSHEET's offset, past the sheet's BOF
     std::string noEnd = WorkbookStream("", "");
     noEnd.resize(noEnd.size() - 4);
+    // Whole rows of MULRK, six bytes a cell, past the cells a sheet may hold.
+    std::string manyCells;
+    std::string row;
+    for (int c = 0; c < 256; ++c) row += Le16(15) + Le32(2);
+    for (unsigned r = 0; r * 256 <= Reader::kMaxCells; ++r) {
+        manyCells += Record(0x00BD, Le16(r) + Le16(0) + row + Le16(255));
+    }
     struct Case {
         const char* name;
         std::string file;
@@ -274,6 +281,7 @@ TEST(XlsWorkbookReader, RefusesWhatItCannotReadByKind) {
         {"a sheet offset that misses its BOF", MiniCompoundFile(wrongOffset), K::Damaged},
         {"a sheet without EOF", MiniCompoundFile(noEnd), K::Damaged},
         {"a NUMBER too short", file("", Cell(0x0203, 0, 0, "abc")), K::Damaged},
+        {"more cells than a sheet may hold", file("", manyCells), K::TooLarge},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
