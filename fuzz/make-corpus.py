@@ -147,7 +147,7 @@ def ods_reader():
             '<table:table-cell table:formula="of:=1/0"><text:p>#DIV/0!</text:p></table:table-cell>'
             '<table:table-cell table:number-columns-spanned="2" office:value-type="currency" '
             'office:value="1.5"/><table:covered-table-cell/></table:table-row>'
-            '<table:table-row table:number-rows-repeated="1048574"><table:table-cell '
+            '<table:table-row table:number-rows-repeated="1000"><table:table-cell '
             'table:number-columns-repeated="1024"/></table:table-row>')
     write("fuzz_ods_reader", "two_sheets", b"\x01" + (
         ODS_HEAD + '<table:table table:name="a"><table:table-row>' + cell % ("string", "", "x") +
