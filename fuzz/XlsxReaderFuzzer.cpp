@@ -107,11 +107,17 @@ void CheckRoundTrip(Bytes& in) {
                 double v = in.f64();
                 if (!std::isfinite(v)) v = double(in.u16());
                 if (v == 0) v = 0;
-                // libxlsxwriter keeps 16 significant digits, not all 17.
+                // libxlsxwriter keeps 16 significant digits, not all 17; near
+                // the largest double that may round past it, and the reader
+                // then keeps the file's text as it stands.
                 char buf[64];
                 std::snprintf(buf, sizeof buf, "%.16G", v);
-                std::from_chars(buf, buf + std::strlen(buf), v);
-                want.text.assign(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+                if (std::from_chars(buf, buf + std::strlen(buf), v).ec == std::errc()) {
+                    want.text.assign(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+                } else {
+                    want.text = buf;
+                    want.kind = CellKind::Text;
+                }
                 if (kind % 4 == 0) {
                     worksheet_write_number(ws[s], row, col, v, nullptr);
                 } else {

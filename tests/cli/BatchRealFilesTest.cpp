@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "SpreadsheetPrograms.h"
@@ -95,8 +97,13 @@ TEST_F(BatchRealFiles, XlsxOutReadsBackInOpenpyxl) {
                                      std::pair{"table.csv --to xlsx -o -", "stdout"}}) {
         const ToolRun r = run(args);
         ASSERT_EQ(r.status, 0) << args << ": " << r.err;
+        std::string book = dir_.file(file);
+        if (std::string_view(file) == "stdout") {  // openpyxl goes by the name's ending
+            std::filesystem::rename(book, book + ".xlsx");
+            book += ".xlsx";
+        }
         const std::string facts =
-            Capture("/usr/bin/python3 '" LANCHOU_XLSX_READER_SCRIPT "' '" + dir_.file(file) + "'");
+            Capture("/usr/bin/python3 '" LANCHOU_XLSX_READER_SCRIPT "' '" + book + "'");
         for (const char* line :
              {"cell\tP1\ts\tGeneral\tbold\t实发薪资\n", "cell\tP2\tn\t0.00\tplain\t2106.03\n",
               "cell\tO3\tn\t0\tplain\t0.0\n",  // no tax: 0 shown as "0"
