@@ -104,7 +104,7 @@ std::string DateText(double serial, bool date1904) {
     // or 1904-01-01.
     const sys_days base = date1904 ? sys_days(year(1904) / 1 / 1) : sys_days(year(1899) / 12 / 30);
     const year_month_day ymd(base + days(whole));
-    char buf[40];
+    char buf[128];  // room for any int and long the format could be given
     if (seconds == 0) {
         std::snprintf(buf, sizeof buf, "%04d-%02u-%02u", int(ymd.year()), unsigned(ymd.month()),
                       unsigned(ymd.day()));
