@@ -57,6 +57,30 @@ bool BeginsWithNumber(const std::string& text) {
     return i < s.size() && s[i] >= '0' && s[i] <= '9';
 }
 
+// An amount the window reads as 0 but a reader sees: blanks and a sign
+// aside, a currency sign before the digits, or full-width digits.
+bool ShowsAmount(const std::string& text) {
+    std::string s;
+    for (char c : text) {
+        if (c != ' ' && c != '\t' && c != '\n') s += c;
+    }
+    std::string_view v = s;
+    auto sign = [&v] {
+        if (!v.empty() && (v[0] == '+' || v[0] == '-')) v.remove_prefix(1);
+    };
+    sign();
+    for (std::string_view c : {"￥", "¥", "$", "€", "£", "RMB", "CNY", "＄"}) {
+        if (v.substr(0, c.size()) == c) {
+            v.remove_prefix(c.size());
+            break;
+        }
+    }
+    sign();
+    if (!v.empty() && v[0] >= '0' && v[0] <= '9') return true;
+    return v.size() >= 3 && v.substr(0, 2) == "\xEF\xBC" && (unsigned char)v[2] >= 0x90 &&
+           (unsigned char)v[2] <= 0x99;
+}
+
 // 合计, 总计 or 小计, blanks inside and a colon after aside.
 bool TotalsWord(const std::string& cell) {
     if (cell.empty() || cell.size() > 64) return false;
@@ -170,7 +194,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const bool entry =
                 std::find(columnOf.begin(), columnOf.end(), int(c)) != columnOf.end();
             if (!entry) totals = totals || TotalsWord(cells[c]);
-            if (entry) figures = figures || (!Blank(cells[c]) && BeginsWithNumber(cells[c]));
+            if (entry)
+                figures = figures || (!Blank(cells[c]) && BeginsWithNumber(cells[c])) ||
+                          ShowsAmount(cells[c]);
         }
         if (totals || !figures) {
             FUZZ_CHECK(filled == 0, "row %zu of totals or without figures was computed", r);

@@ -72,7 +72,29 @@ bool IsUnit(std::string_view rest) {
     return false;
 }
 
+// Without a number in front, a sign or a wide digit is the cause only where it
+// leads the amount ("￥5000", "５０００"); in "c1$08" it is just text.
+bool LeadsAnAmount(std::string_view s) {
+    auto blanks = [&s] {
+        while (!s.empty() && IsBlank(s[0])) s.remove_prefix(1);
+    };
+    blanks();
+    if (!s.empty() && (s[0] == '+' || s[0] == '-')) s.remove_prefix(1);
+    blanks();
+    for (std::string_view sign : kCurrencySigns) {
+        if (StartsWith(s, sign)) {
+            s.remove_prefix(sign.size());
+            break;
+        }
+    }
+    blanks();
+    if (!s.empty() && (s[0] == '+' || s[0] == '-')) s.remove_prefix(1);
+    blanks();
+    return (!s.empty() && IsDigit(s[0])) || ContainsFullWidthDigit(s.substr(0, 3));
+}
+
 ReadingLoss Classify(std::string_view text, std::string_view rest, bool number, bool point) {
+    if (!number && !LeadsAnAmount(text)) return ReadingLoss::NotANumber;
     if (ContainsFullWidthDigit(text)) return ReadingLoss::FullWidthDigits;
     if (ContainsCurrencySign(text)) return ReadingLoss::CurrencySign;
     if (!number) return ReadingLoss::NotANumber;

@@ -118,6 +118,7 @@ public:
 
     Naming name(std::size_t top, std::size_t bottom, std::size_t c) const {
         Naming n;
+        n.caption = Cell(rows_[bottom], c);  // kept as written when all are blank
         for (std::size_t l = top; l <= bottom; ++l) {
             const std::string_view s = Cell(rows_[l], c);
             if (cell(l, c).blank) continue;

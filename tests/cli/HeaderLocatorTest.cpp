@@ -118,6 +118,9 @@ TEST(HeaderLocator, CarriesColumnsUnderEmptyCaptionsAndFindsEarlierResults) {
     EXPECT_EQ(t.carried, (std::vector<std::size_t>{0, 4}));  // one column per result
     const TableLayout csv = Locate(Sheet({{"姓名", "基本薪资"}, {"张三", "5000", "x"}}, false));
     EXPECT_EQ(csv.width, 2u);  // CSV keeps the header's width
+    // A caption of blanks only names nothing and is written back as it was.
+    const TableLayout blanks = Locate(Sheet({{"基本薪资", "\u3000", " "}, {"#1", "", ""}}, false));
+    EXPECT_EQ(blanks.captions, (std::vector<std::string>{"基本薪资", "\u3000", " "}));
 }
 
 TEST(HeaderLocator, TheRowAsGivenAndTheUsersWording) {

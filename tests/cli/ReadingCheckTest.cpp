@@ -50,6 +50,10 @@ TEST(ReadingCheck, NamesWhatTheReadingLeavesOut) {
         {"-", ReadingLoss::NotANumber, 0},
         {".", ReadingLoss::NotANumber, 0},
         {"约5000", ReadingLoss::NotANumber, 0},
+        // A sign or wide digit in text that shows no amount: just text.
+        {"c1$08", ReadingLoss::NotANumber, 0},
+        {"$abc", ReadingLoss::NotANumber, 0},
+        {"第５组", ReadingLoss::NotANumber, 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(CheckReading(c.text), c.loss) << c.text;
