@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "cli/compute/OutputTable.h"
 #include "cli/compute/ReadingCheck.h"
@@ -18,6 +20,8 @@
 
 namespace lanchou::cli {
 namespace {
+
+constexpr std::size_t kNowhere = SIZE_MAX;
 
 const char* Why(ReadingLoss loss) {
     switch (loss) {
@@ -165,7 +169,8 @@ bool BatchJob::checkFindings(const CsvRecord& record, const std::vector<CellFind
 // What the writers are told of the table: as OutputTable describes it, with
 // the results where they stand when an earlier run's columns hold them.
 TableDescription BatchJob::describe(std::span<const std::string_view> headings,
-                                    const std::array<std::size_t, 12>& resultAt, std::size_t width,
+                                    const std::array<std::size_t, 12>& resultAt,
+                                    std::span<const std::size_t> workingAt, std::size_t width,
                                     std::size_t outWidth) const {
     HeaderMatch match;
     match.columnOf = layout_.columnOf;
@@ -173,7 +178,9 @@ TableDescription BatchJob::describe(std::span<const std::string_view> headings,
     match.byName = layout_.byName;
     match.byCaption = layout_.byCaption;
     TableDescription table = OutputTable::describe(headings, match, width, sheet_);
-    if (outWidth == width + resultAt.size()) return table;
+    const bool inPlace = std::any_of(workingAt.begin(), workingAt.end(),
+                                     [width](std::size_t at) { return at < width; });
+    if (outWidth == width + resultAt.size() && !inPlace) return table;
     // Fewer results after the table: what follows them is the tax's working.
     for (std::size_t c = width; c < table.columns.size(); ++c) {
         TableColumn& column = table.columns[c];
@@ -185,6 +192,13 @@ TableDescription BatchJob::describe(std::span<const std::string_view> headings,
         if (at < width) {
             table.columns[at].role = ColumnRole::Result;
             table.columns[at].amount = true;
+        }
+    }
+    for (const std::size_t at : workingAt) {
+        if (at < width) {
+            TableColumn& column = table.columns[at];
+            column.role = ColumnRole::Working;
+            column.amount = TaxColumns::workingNamed(column.heading) != TaxColumns::TaxRate;
         }
     }
     table.grossPay = int(resultAt[7]);
@@ -233,10 +247,26 @@ bool BatchJob::run(RecordReader& source, RowWriter& writer) {
     const std::vector<std::string_view> captions(layout_.captions.begin(), layout_.captions.end());
     if (options_.tax) options_.tax->header(captions, style, inputName_, layout_.headerBottom);
     const std::size_t taxWidth = options_.tax ? options_.tax->width() : 0;
+    // The tax's working goes where an earlier run left it, the rest after
+    // the results.
+    std::vector<std::size_t> workingAt(taxWidth, kNowhere);
+    std::vector<bool> earlierWorking(width, false);
+    for (std::size_t i = 0; i < taxWidth; ++i) {
+        const std::size_t w = TaxColumns::workingNamed(options_.tax->headings()[i]);
+        for (std::size_t col : layout_.carried) {
+            if (col < width && !earlierWorking[col] && !options_.tax->usesColumn(col) &&
+                TaxColumns::workingNamed(layout_.captions[col]) == w) {
+                workingAt[i] = col;
+                earlierWorking[col] = true;
+                break;
+            }
+        }
+    }
     if (!layout_.carried.empty() && !options_.quiet) {
         std::string list;
         for (std::size_t col : layout_.carried) {
             if (options_.tax && options_.tax->usesColumn(col)) continue;
+            if (earlierWorking[col]) continue;
             if (!list.empty()) list += Tr(", ");
             list += Format(Tr("%s \u201C%s\u201D"), ColumnLetters(col).c_str(),
                            layout_.paths[col].c_str());
@@ -258,12 +288,16 @@ bool BatchJob::run(RecordReader& source, RowWriter& writer) {
         resultAt[r] = col >= 0 ? std::size_t(col) : outWidth++;
     }
     for (std::size_t col = 0; col < width; ++col) {
-        for (const int at : layout_.resultColumnOf) {
-            if (at != int(col)) continue;
-            if (!earlier.empty()) earlier += Tr(", ");
-            earlier += Format(Tr("%s \u201C%s\u201D"), ColumnLetters(col).c_str(),
-                              layout_.captions[col].c_str());
-        }
+        const bool result = std::find(layout_.resultColumnOf.begin(), layout_.resultColumnOf.end(),
+                                      int(col)) != layout_.resultColumnOf.end();
+        if (!result && !earlierWorking[col]) continue;
+        if (!earlier.empty()) earlier += Tr(", ");
+        earlier += Format(Tr("%s \u201C%s\u201D"), ColumnLetters(col).c_str(),
+                          layout_.captions[col].c_str());
+    }
+    std::size_t fullWidth = outWidth;
+    for (std::size_t& at : workingAt) {
+        if (at == kNowhere) at = fullWidth++;
     }
     if (!earlier.empty() && !options_.quiet) {
         report(layout_.headerBottom,
@@ -279,10 +313,11 @@ bool BatchJob::run(RecordReader& source, RowWriter& writer) {
     for (std::size_t r = 0; r < resultAt.size(); ++r) {
         if (resultAt[r] >= width) out[resultAt[r]] = HeaderMatcher::resultHeading(r, style);
     }
-    if (options_.tax) {
-        out.insert(out.end(), options_.tax->headings().begin(), options_.tax->headings().end());
+    out.resize(fullWidth);
+    for (std::size_t i = 0; i < taxWidth; ++i) {
+        if (workingAt[i] >= width) out[workingAt[i]] = options_.tax->headings()[i];
     }
-    writer.begin(describe(out, resultAt, width, outWidth));
+    writer.begin(describe(out, resultAt, workingAt, width, outWidth));
 
     RowMapper mapper(layout_, options_.windowReading);
     CsvRecord record;
@@ -291,9 +326,12 @@ bool BatchJob::run(RecordReader& source, RowWriter& writer) {
         out.clear();
         const std::size_t kept = std::min(cells.size(), width);
         out.insert(out.end(), cells.begin(), cells.begin() + std::ptrdiff_t(kept));
-        out.resize(outWidth + taxWidth);
+        out.resize(fullWidth);
         // An earlier run's result is replaced below, or emptied.
         for (const std::size_t at : resultAt) {
+            if (at < width) out[at] = {};
+        }
+        for (const std::size_t at : workingAt) {
             if (at < width) out[at] = {};
         }
         bool extra = false;
@@ -322,9 +360,8 @@ bool BatchJob::run(RecordReader& source, RowWriter& writer) {
             }
             if (computed) {
                 for (std::size_t r = 0; r < resultAt.size(); ++r) out[resultAt[r]] = results_[r];
-                if (options_.tax) {
-                    std::copy(options_.tax->cells().begin(), options_.tax->cells().end(),
-                              out.begin() + std::ptrdiff_t(outWidth));
+                for (std::size_t i = 0; i < taxWidth; ++i) {
+                    out[workingAt[i]] = options_.tax->cells()[i];
                 }
                 ++computed_;
             } else {
@@ -344,6 +381,9 @@ bool BatchJob::run(RecordReader& source, RowWriter& writer) {
         OutputTable::cells(record, out, width, typed_);
         // An earlier run's result column holds this run's texts now.
         for (const std::size_t at : resultAt) {
+            if (at < width) typed_[at] = {out[at], CellType::Auto, {}};
+        }
+        for (const std::size_t at : workingAt) {
             if (at < width) typed_[at] = {out[at], CellType::Auto, {}};
         }
         writer.write(typed_, role == RowRole::Employee ? RowKind::Employee

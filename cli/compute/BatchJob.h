@@ -65,7 +65,8 @@ private:
     bool checkFindings(const CsvRecord& record, const std::vector<CellFinding>& findings);
     std::string cell(std::size_t column, long row, std::string_view text) const;
     TableDescription describe(std::span<const std::string_view> headings,
-                              const std::array<std::size_t, 12>& resultAt, std::size_t width,
+                              const std::array<std::size_t, 12>& resultAt,
+                              std::span<const std::size_t> workingAt, std::size_t width,
                               std::size_t outWidth) const;
 
     std::string inputName_;

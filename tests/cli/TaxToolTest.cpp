@@ -235,6 +235,15 @@ TEST_F(TaxTool, WorkedExampleOfTheDocs) {
     }
 }
 
+// A clerk runs last month's output again: the results and the working,
+// bonus columns included, go where they stand, and nothing is added.
+TEST_F(TaxTool, ItsOwnOutputRunAgainIsTheSameTable) {
+    yearAtOnce();
+    const Result again = run({"--tax", "2019", path("year-out.csv"), "-o", path("year-again.csv")});
+    EXPECT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(Slurp(path("year-again.csv")), Slurp(path("year-out.csv")));
+}
+
 TEST_F(TaxTool, WindowRuleIsTodaysOutputByteForByte) {
     Spill(path("in.csv"), std::string(kHeader) + MonthRows(1));
     const Result plain = run({path("in.csv"), "-o", path("plain.csv")});
