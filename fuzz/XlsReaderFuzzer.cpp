@@ -17,6 +17,7 @@
 
 #include "FuzzCheck.h"
 #include "FuzzText.h"
+#include "InputBytes.h"
 #include "cli/diag/BatchError.h"
 #include "cli/input/XlsReader.h"
 #include "xls/Utf16.h"
@@ -31,28 +32,7 @@ using lanchou::cli::XlsReader;
 using lanchou::fuzz::AppendUtf8;
 using lanchou::xls::XlsWorkbook;
 
-class Bytes {
-public:
-    Bytes(const std::uint8_t* data, std::size_t size) : p_(data), n_(size) {}
-    bool more() const { return n_ > 0; }
-    std::uint8_t byte() {
-        if (n_ == 0) return 0;
-        --n_;
-        return *p_++;
-    }
-    std::uint16_t u16() { return std::uint16_t(byte() | byte() << 8); }
-    double f64() {
-        std::uint64_t bits = 0;
-        for (int i = 0; i < 8; ++i) bits |= std::uint64_t(byte()) << (8 * i);
-        double v;
-        std::memcpy(&v, &bits, sizeof v);
-        return v;
-    }
-
-private:
-    const std::uint8_t* p_;
-    std::size_t n_;
-};
+using Bytes = lanchou::fuzz::InputBytes;
 
 constexpr char32_t kChars[] = {U'a',    U'Z',      U'0',      U' ',         U'\xE9',
                                U'\xFF', U'\u5DE5', U'\uE7AC', U'\U0001F600'};

@@ -22,6 +22,7 @@
 
 #include "FuzzCheck.h"
 #include "FuzzText.h"
+#include "InputBytes.h"
 #include "XlsReadBack.h"
 #include "XlsReference.h"
 #include "cli/output/StreamingWorkbook.h"
@@ -34,28 +35,7 @@ using lanchou::fuzz::AppendUtf8;
 using lanchou::xls::PlainNumber;
 using lanchou::xls::XlsWorkbook;
 
-class Bytes {
-public:
-    Bytes(const std::uint8_t* data, std::size_t size) : p_(data), n_(size) {}
-    bool more() const { return n_ > 0; }
-    std::uint8_t byte() {
-        if (n_ == 0) return 0;
-        --n_;
-        return *p_++;
-    }
-    std::uint16_t u16() { return std::uint16_t(byte() | byte() << 8); }
-    double f64() {
-        std::uint64_t bits = 0;
-        for (int i = 0; i < 8; ++i) bits |= std::uint64_t(byte()) << (8 * i);
-        double v;
-        std::memcpy(&v, &bits, sizeof v);
-        return v;
-    }
-
-private:
-    const std::uint8_t* p_;
-    std::size_t n_;
-};
+using Bytes = lanchou::fuzz::InputBytes;
 
 // Characters that matter to the writer: one-byte and two-byte strings, the
 // private-use and zero-width no-break characters, a surrogate pair.
