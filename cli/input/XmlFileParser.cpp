@@ -54,8 +54,7 @@ bool XmlFileParser::more() {
     finished_ = got == 0;
     if (XML_Parse(parser_, block_.data(), static_cast<int>(got), finished_) == XML_STATUS_ERROR) {
         throw BatchError(Format(Tr("%s:%lu: not well-formed XML: %s"), name_.c_str(),
-                                static_cast<unsigned long>(XML_GetCurrentLineNumber(parser_)),
-                                XmlSafety::why(parser_).c_str()));
+                                XmlSafety::line(parser_), XmlSafety::why(parser_).c_str()));
     }
     return !finished_;
 }

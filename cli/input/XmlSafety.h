@@ -18,6 +18,8 @@ public:
     static void stop(XML_Parser parser);
     // Why parsing failed, in the user's language.
     static std::string why(XML_Parser parser);
+    // The line the parser has reached.
+    static unsigned long line(XML_Parser parser);
 };
 
 }  // namespace lanchou::cli

@@ -20,15 +20,6 @@ std::string_view Local(const char* name) {
     return sep ? std::string_view(sep + 1) : std::string_view(name);
 }
 
-// Expat 2.9 added 64-bit positions and deprecates the old calls.
-unsigned long CurrentLine(XML_Parser parser) {
-#if XML_MAJOR_VERSION > 2 || (XML_MAJOR_VERSION == 2 && XML_MINOR_VERSION >= 9)
-    return static_cast<unsigned long>(XML_GetCurrentLineNumber64(parser));
-#else
-    return static_cast<unsigned long>(XML_GetCurrentLineNumber(parser));
-#endif
-}
-
 }  // namespace
 
 const char* XmlHandler::attribute(const char** attributes, std::string_view name) {
@@ -79,8 +70,8 @@ void ZipXmlPart::onText(void* self, const XML_Char* text, int length) {
         std::string_view(text, static_cast<std::size_t>(length)));
 }
 
-void ZipXmlPart::onEntity(void* self, const XML_Char*, int, const XML_Char*, int,
-                          const XML_Char*, const XML_Char*, const XML_Char*, const XML_Char*) {
+void ZipXmlPart::onEntity(void* self, const XML_Char*, int, const XML_Char*, int, const XML_Char*,
+                          const XML_Char*, const XML_Char*, const XML_Char*) {
     XmlSafety::stop(static_cast<ZipXmlPart*>(self)->parser_);
 }
 
@@ -107,7 +98,7 @@ bool ZipXmlPart::more() {
     }
     if (XML_Parse(parser_, block_.data(), static_cast<int>(got), finished_) == XML_STATUS_ERROR) {
         throw BatchError(Format(Tr("%s: the workbook is damaged (%s, line %lu): %s"),
-                                archiveName_.c_str(), member_.c_str(), CurrentLine(parser_),
+                                archiveName_.c_str(), member_.c_str(), XmlSafety::line(parser_),
                                 XmlSafety::why(parser_).c_str()));
     }
     return !finished_;
