@@ -9,7 +9,6 @@
 // a crash or another exception.
 #include <unistd.h>
 #include <xlsxwriter.h>
-#include <zip.h>
 
 #include <charconv>
 #include <cmath>
@@ -25,6 +24,7 @@
 #include "FuzzCheck.h"
 #include "FuzzText.h"
 #include "InputBytes.h"
+#include "StoredZip.h"
 #include "cli/diag/BatchError.h"
 #include "cli/input/XlsxReader.h"
 
@@ -194,23 +194,14 @@ std::string Zipped(const std::vector<std::string>& parts) {
         "<Relationship Id=\"rId2\" Type=\"http://x/sharedStrings\" Target=\"sharedStrings.xml\"/>"
         "<Relationship Id=\"rId3\" Type=\"http://x/styles\" Target=\"/xl/styles.xml\"/>"
         "</Relationships>";
-    int error = 0;
-    zip_t* z = zip_open(TempPath().c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    FUZZ_CHECK(z, "zip_open");
-    const std::vector<std::pair<const char*, std::string>> members{
-        {"xl/workbook.xml", kWorkbook},
-        {"xl/_rels/workbook.xml.rels", kRels},
-        {"xl/worksheets/sheet1.xml", parts.size() > 0 ? parts[0] : ""},
-        {"xl/sharedStrings.xml", parts.size() > 1 ? parts[1] : "<sst/>"},
-        {"xl/styles.xml", parts.size() > 2 ? parts[2] : "<styleSheet/>"},
-    };
-    for (const auto& [name, text] : members) {
-        zip_source_t* src = zip_source_buffer(z, text.data(), text.size(), 0);
-        const zip_int64_t i = zip_file_add(z, name, src, ZIP_FL_OVERWRITE);
-        FUZZ_CHECK(i >= 0, "zip_file_add");
-        zip_set_file_compression(z, zip_uint64_t(i), ZIP_CM_STORE, 0);
-    }
-    FUZZ_CHECK(zip_close(z) == 0, "zip_close");
+    lanchou::fuzz::StoredZip::write(
+        TempPath(), {
+                        {"xl/workbook.xml", kWorkbook},
+                        {"xl/_rels/workbook.xml.rels", kRels},
+                        {"xl/worksheets/sheet1.xml", parts.size() > 0 ? parts[0] : ""},
+                        {"xl/sharedStrings.xml", parts.size() > 1 ? parts[1] : "<sst/>"},
+                        {"xl/styles.xml", parts.size() > 2 ? parts[2] : "<styleSheet/>"},
+                    });
     return Slurp(TempPath());
 }
 
