@@ -2,7 +2,7 @@
 // yardstick, written by libxlsxwriter), .ods as LibreOffice writes it (every
 // row ending in a repeat of empty cells), XML Spreadsheet 2003, and an HTML
 // table with raw values as SheetJS writes it. Items per second are rows.
-//   bench_readers --benchmark_filter=Read (or bench/readers.sh, pinned)
+//   bench_readers --benchmark_filter=Read
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 #include <zip.h>

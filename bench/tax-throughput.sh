@@ -32,7 +32,7 @@ measure() {
     user=$(sed -n 's/.*User time (seconds): //p' "$log")
     sys=$(sed -n 's/.*System time (seconds): //p' "$log")
     rss=$(sed -n 's/.*Maximum resident set size (kbytes): //p' "$log")
-    out=$(sed -n 's/.*: \([0-9]*\) rows computed, \([0-9]*\) refused.*/\1 \2/p' "$log" |
+    out=$(sed -n 's/.*: \([0-9]*\) [a-z]* computed, \([0-9]*\) refused.*/\1 \2/p' "$log" |
         awk '{print $1 + $2}')
     python3 - "$rule" "$wall" "$user" "$sys" "$rss" "$out" "$(stat -c %s "$csv")" <<'PY'
 import sys
