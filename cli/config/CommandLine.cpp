@@ -166,7 +166,11 @@ const char* HelpText() {
            "  lanchou-batch --tax 2019 2026-01.csv -o jan.csv\n"
            "  lanchou-batch --tax 2019 2026-02.csv --previous jan.csv -o feb.csv\n"
            "  lanchou-batch --tax 2019 2026-03.csv --previous jan.csv --previous feb.csv \\\n"
-           "      -o mar.csv\n");
+           "      -o mar.csv\n"
+           "With the examples/ folder's three months, A001 张三 (8169.54 a month, 住房租金\n"
+           "1500) withholds 25.13, 25.12 and 25.13: each month the cumulative tax is\n"
+           "rounded to the fen and what was withheld before is taken off. The window's\n"
+           "rule takes 498.63 each month.\n");
     return text.c_str();
 }
 
