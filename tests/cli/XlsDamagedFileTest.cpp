@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "BiffBuilder.h"
@@ -92,18 +93,23 @@ TEST(XlsDamagedFile, EveryCraftedShapeIsRefusedAsUnreadable) {
     }
 }
 
-TEST(XlsDamagedFile, TheToolExitsWithAClearMessage) {
+TEST(XlsDamagedFile, TheToolExitsWithAClearMessageOnEveryShape) {
     TempFolder dir;
-    TempFolder::writeAll(dir.file("crafted.xls"), CraftedFiles()[0].file);
     const std::string d = dir.path().string();
-    const int status = std::system(("cd '" + d +
-                                    "' && LC_ALL=C '" LANCHOU_BATCH_PROGRAM
-                                    "' crafted.xls -o out.csv >stdout 2>stderr")
-                                       .c_str());
-    ASSERT_TRUE(WIFEXITED(status)) << "ended by a signal";
-    EXPECT_EQ(WEXITSTATUS(status), 2);
-    const std::string err = TempFolder::readAll(dir.file("stderr"));
-    EXPECT_NE(err.find("crafted.xls: this workbook cannot be read"), std::string::npos) << err;
+    for (const Crafted& c : CraftedFiles()) {
+        SCOPED_TRACE(c.name);
+        TempFolder::writeAll(dir.file("crafted.xls"), c.file);
+        const int status = std::system(("cd '" + d +
+                                        "' && rm -f out.csv && LC_ALL=C '" LANCHOU_BATCH_PROGRAM
+                                        "' crafted.xls -o out.csv >stdout 2>stderr")
+                                           .c_str());
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by a signal";
+        EXPECT_EQ(WEXITSTATUS(status), 2);
+        const std::string err = TempFolder::readAll(dir.file("stderr"));
+        EXPECT_EQ(err.rfind("crafted.xls: ", 0), 0u) << err;
+        EXPECT_NE(err.find("cannot be read"), std::string::npos) << err;
+        EXPECT_FALSE(std::filesystem::exists(dir.file("out.csv")));
+    }
 }
 
 }  // namespace
