@@ -115,7 +115,8 @@ private:
                "<Workbook xmlns=\"urn:schemas-microsoft-com:office:spreadsheet\" "
                "xmlns:ss=\"urn:schemas-microsoft-com:office:spreadsheet\">"
                "<Worksheet ss:Name=\"工资表\"><Table>\n<Row>";
-        for (const char* h : kHeadings) out << "<Cell><Data ss:Type=\"String\">" << h << "</Data></Cell>";
+        for (const char* h : kHeadings)
+            out << "<Cell><Data ss:Type=\"String\">" << h << "</Data></Cell>";
         out << "</Row>\n";
         for (int r = 1; r <= kRows; ++r) {
             out << "<Row><Cell><Data ss:Type=\"String\">" << Name(r) << "</Data></Cell>";
@@ -128,12 +129,14 @@ private:
     void writeHtml() {
         std::ofstream out(path("t.html"));
         out << "<html><head><meta charset=\"utf-8\"/></head><body><table><tr>";
-        for (const char* h : kHeadings) out << "<td data-t=\"s\" data-v=\"" << h << "\">" << h << "</td>";
+        for (const char* h : kHeadings)
+            out << "<td data-t=\"s\" data-v=\"" << h << "\">" << h << "</td>";
         out << "</tr>\n";
         for (int r = 1; r <= kRows; ++r) {
             out << "<tr><td data-t=\"s\">" << Name(r) << "</td>";
             for (int c = 1; c <= kFigures; ++c)
-                out << "<td data-t=\"n\" data-v=\"" << Figure(r, c) << "\">" << Figure(r, c) << "</td>";
+                out << "<td data-t=\"n\" data-v=\"" << Figure(r, c) << "\">" << Figure(r, c)
+                    << "</td>";
             out << "<td data-t=\"s\">正常</td></tr>\n";
         }
         out << "</table></body></html>\n";

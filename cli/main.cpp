@@ -27,12 +27,13 @@ int Run(const BatchConfig& config) {
     if (!config.quiet) {
         const BatchJob& job = pipeline.job();
         if (const CurrentLawTax* tax = pipeline.tax()) {
-            std::fprintf(stderr, "lanchou-batch: %s\n",
-                         Format(Tr("%s: %ld employees computed, %ld refused, %ld warnings, %s yuan of "
-                                   "tax withheld"),
-                                pipeline.inputName().c_str(), job.rowsComputed(), job.rowsRefused(),
-                                job.warnings(), FenText::text(tax->totalWithheld()).c_str())
-                             .c_str());
+            std::fprintf(
+                stderr, "lanchou-batch: %s\n",
+                Format(Tr("%s: %ld employees computed, %ld refused, %ld warnings, %s yuan of "
+                          "tax withheld"),
+                       pipeline.inputName().c_str(), job.rowsComputed(), job.rowsRefused(),
+                       job.warnings(), FenText::text(tax->totalWithheld()).c_str())
+                    .c_str());
         } else {
             std::fprintf(stderr, "lanchou-batch: %s\n",
                          Format(Tr("%s: %ld employees computed, %ld refused, %ld warnings"),

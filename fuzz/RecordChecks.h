@@ -1,11 +1,11 @@
 #pragma once
 
+#include <unistd.h>
 #include <charconv>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <system_error>
-#include <unistd.h>
 
 #include "FuzzCheck.h"
 #include "cli/diag/BatchError.h"
@@ -31,8 +31,8 @@ inline void CheckRecords(lanchou::cli::RecordReader& reader) {
     lanchou::cli::CsvRecord record;
     long last = 0;
     while (reader.next(record)) {
-        FUZZ_CHECK(record.line > last && record.line <= lanchou::cli::kMaxRows,
-                   "row %ld after %ld", record.line, last);
+        FUZZ_CHECK(record.line > last && record.line <= lanchou::cli::kMaxRows, "row %ld after %ld",
+                   record.line, last);
         last = record.line;
         FUZZ_CHECK(record.cells.size() == record.facts.size(), "%zu cells, %zu facts",
                    record.cells.size(), record.facts.size());

@@ -326,7 +326,7 @@ void WorkbookFile::write(std::span<const Sheet> sheets, const Strings& strings,
             le16(before, std::uint16_t(c));  // first column
             le16(before, std::uint16_t(c));  // last column
             le16(before, s.columnWidths[c]);
-            le16(before, 15);  // the General cell XF
+            le16(before, 15);      // the General cell XF
             le16(before, 0x0002);  // width set by hand
             le16(before, 0);
             endRecord(before, r);
@@ -343,9 +343,9 @@ void WorkbookFile::write(std::span<const Sheet> sheets, const Strings& strings,
             // First sheet selected and shown; frozen panes without a split line.
             const std::uint16_t frozen = s.frozenRows ? 0x0108 : 0;
             le16(after, std::uint16_t((i == 0 ? 0x06B6 : 0x00B6) | frozen));
-            le16(after, 0);                         // top row
-            le16(after, 0);                         // left column
-            le16(after, 64);                        // gridline colour: automatic
+            le16(after, 0);   // top row
+            le16(after, 0);   // left column
+            le16(after, 64);  // gridline colour: automatic
             le16(after, 0);
             le16(after, 0);  // zoom in page-break preview
             le16(after, 0);  // zoom in normal view

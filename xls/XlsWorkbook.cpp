@@ -69,8 +69,13 @@ void XlsWorkbook::write(const WorkbookFile::Sink& sink) const {
         textCells += r.textCells();
         const std::string& bytes = r.records().bytes;
         const std::string& tail = pending[i];
-        parts.push_back({sheets_[i].name, r.hasCells(), r.firstRow(), r.lastRow(), r.minColumn(),
-                         r.maxColumn(), bytes.size() + tail.size(),
+        parts.push_back({sheets_[i].name,
+                         r.hasCells(),
+                         r.firstRow(),
+                         r.lastRow(),
+                         r.minColumn(),
+                         r.maxColumn(),
+                         bytes.size() + tail.size(),
                          [&bytes, &tail](const WorkbookFile::Sink& out) {
                              out(bytes.data(), bytes.size());
                              out(tail.data(), tail.size());

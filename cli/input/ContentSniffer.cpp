@@ -105,7 +105,8 @@ public:
         if (sectorSize_ == 0) return entries;
         std::uint32_t s = Le32(header_, 0x30);
         for (std::uint64_t steps = 0; s < sectors_ && steps <= sectors_ && steps < 1024; ++steps) {
-            const std::string sector = bytes_.read((std::uint64_t(s) + 1) * sectorSize_, sectorSize_);
+            const std::string sector =
+                bytes_.read((std::uint64_t(s) + 1) * sectorSize_, sectorSize_);
             for (std::size_t at = 0; at + 128 <= sector.size(); at += 128) {
                 Entry e;
                 const std::size_t length = std::min<std::size_t>(Le16(sector, at + 0x40), 64);
@@ -143,7 +144,8 @@ private:
         for (std::size_t i = 0; i < 109; ++i) fat_.push_back(Le32(header_, 0x4C + 4 * i));
         std::uint32_t d = Le32(header_, 0x44);
         for (std::uint64_t steps = 0; d < sectors_ && steps < 64; ++steps) {
-            const std::string sector = bytes_.read((std::uint64_t(d) + 1) * sectorSize_, sectorSize_);
+            const std::string sector =
+                bytes_.read((std::uint64_t(d) + 1) * sectorSize_, sectorSize_);
             const std::size_t per = sectorSize_ / 4 - 1;
             for (std::size_t i = 0; i < per; ++i) fat_.push_back(Le32(sector, 4 * i));
             d = Le32(sector, 4 * per);
@@ -300,7 +302,9 @@ constexpr Magic kOtherFiles[] = {
     {"\x1F\x8B", 2, LANCHOU_N_("a gzip archive")},
     {"7z\xBC\xAF", 4, LANCHOU_N_("a 7-Zip archive")},
     {"Rar!", 4, LANCHOU_N_("a RAR archive")},
-    {"\x7F" "ELF", 4, LANCHOU_N_("a program (ELF)")},
+    {"\x7F"
+     "ELF",
+     4, LANCHOU_N_("a program (ELF)")},
 };
 
 }  // namespace
@@ -321,8 +325,8 @@ InputKind ContentSniffer::sniff(Bytes& bytes, const std::string& name, const std
     if (head.starts_with("PK\x03\x04") || head.starts_with("PK\x05\x06"))
         return SniffZip(bytes, name, path);
     // A BIFF2, 3 or 4 workbook is a bare record stream that starts with its BOF.
-    if (head.size() >= 4 && head[0] == '\x09' && (head[1] == '\x00' || head[1] == '\x02' ||
-                                                   head[1] == '\x04')) {
+    if (head.size() >= 4 && head[0] == '\x09' &&
+        (head[1] == '\x00' || head[1] == '\x02' || head[1] == '\x04')) {
         const std::uint16_t length = Le16(head, 2);
         if (length >= 4 && length <= 16) {
             RefuseOldExcel(name, head[1] == '\x00'   ? "Excel 2.x"

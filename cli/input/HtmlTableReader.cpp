@@ -65,8 +65,8 @@ std::string HtmlTableReader::declaredCharset(std::string_view head) {
         const std::size_t c = tag.find("charset");
         if (c == std::string::npos) continue;
         std::size_t v = c + 7;
-        while (v < tag.size() && (IsBlank(tag[v]) || tag[v] == '=' || tag[v] == '"' ||
-                                  tag[v] == '\''))
+        while (v < tag.size() &&
+               (IsBlank(tag[v]) || tag[v] == '=' || tag[v] == '"' || tag[v] == '\''))
             ++v;
         std::size_t e = v;
         while (e < tag.size() && (std::isalnum(static_cast<unsigned char>(tag[e])) ||
@@ -81,9 +81,8 @@ HtmlTableReader::HtmlTableReader(const std::string& path, const std::string& enc
                                  HeaderTest isHeader, std::size_t sheet)
     : path_(path), isHeader_(std::move(isHeader)), block_(64 * 1024) {
     if (sheet != 0) {
-        throw BatchError(
-            Format(Tr("%s: the workbook has no sheet %zu; it has %zu"), path.c_str(), sheet + 1,
-                   std::size_t(1)));
+        throw BatchError(Format(Tr("%s: the workbook has no sheet %zu; it has %zu"), path.c_str(),
+                                sheet + 1, std::size_t(1)));
     }
     std::string forced = encoding;
     if (forced.empty()) {
@@ -116,12 +115,11 @@ HtmlTableReader::HtmlTableReader(const std::string& path, const std::string& enc
         h.cdataBlock = &OnText;
         return h;
     }();
-    parser_ = htmlCreatePushParserCtxt(&sax, this, nullptr, 0, path.c_str(),
-                                       XML_CHAR_ENCODING_UTF8);
+    parser_ =
+        htmlCreatePushParserCtxt(&sax, this, nullptr, 0, path.c_str(), XML_CHAR_ENCODING_UTF8);
     if (!parser_) throw std::bad_alloc();
     htmlCtxtUseOptions(parser_, HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING |
-                                    HTML_PARSE_NONET | HTML_PARSE_IGNORE_ENC |
-                                    HTML_PARSE_NODEFDTD);
+                                    HTML_PARSE_NONET | HTML_PARSE_IGNORE_ENC | HTML_PARSE_NODEFDTD);
 }
 
 HtmlTableReader::~HtmlTableReader() {
@@ -138,8 +136,8 @@ void HtmlTableReader::fail(std::string message) {
 
 void HtmlTableReader::onStart(std::string_view name, const char* const* a) {
     if (++depth_ > kMaxNesting) {
-        fail(Format(Tr("%s: the markup nests deeper than %d elements"), path_.c_str(),
-                    kMaxNesting));
+        fail(
+            Format(Tr("%s: the markup nests deeper than %d elements"), path_.c_str(), kMaxNesting));
         return;
     }
     if (done_ || !error_.empty()) return;
@@ -271,9 +269,9 @@ void HtmlTableReader::finishCell(Table& t) {
     std::string& s = t.text;
     for (std::size_t at; (at = s.find("\xC2\xA0")) != std::string::npos;) s.replace(at, 2, " ");
     const std::size_t first = s.find_first_not_of(" \n");
-    std::string cell = first == std::string::npos ? std::string()
-                                                  : s.substr(first, s.find_last_not_of(" \n") -
-                                                                        first + 1);
+    std::string cell = first == std::string::npos
+                           ? std::string()
+                           : s.substr(first, s.find_last_not_of(" \n") - first + 1);
     CellKind kind = CellKind::Text;
     if (t.hasRaw) {
         switch (t.rawKind) {

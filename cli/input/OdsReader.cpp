@@ -32,8 +32,8 @@ OdsReader::OdsReader(const std::string& path, std::size_t sheet)
     }
     if (!error_.empty()) throw BatchError(error_);
     if (!found_) {
-        throw BatchError(Format(Tr("%s: the workbook has no sheet %zu; it has %zu"),
-                                path.c_str(), sheet + 1, tables_));
+        throw BatchError(Format(Tr("%s: the workbook has no sheet %zu; it has %zu"), path.c_str(),
+                                sheet + 1, tables_));
     }
 }
 
@@ -71,8 +71,8 @@ void OdsReader::fail(std::string message) {
 
 void OdsReader::start(std::string_view name, const char** a) {
     if (++depth_ > kMaxNesting) {
-        fail(Format(Tr("%s: the markup nests deeper than %d elements"), path_.c_str(),
-                    kMaxNesting));
+        fail(
+            Format(Tr("%s: the markup nests deeper than %d elements"), path_.c_str(), kMaxNesting));
         return;
     }
     if (done_) return;

@@ -20,8 +20,8 @@ void RowAssembler::startRow(long number) {
 }
 
 void RowAssembler::beyond(std::size_t) const {
-    throw BatchError(Format(Tr("%s: row %ld has a cell beyond the last column"), source_.c_str(),
-                            row_));
+    throw BatchError(
+        Format(Tr("%s: row %ld has a cell beyond the last column"), source_.c_str(), row_));
 }
 
 void RowAssembler::passTaken() {
@@ -42,9 +42,7 @@ void RowAssembler::takeBelow(std::size_t across, std::size_t down) {
     spans_.push_back({column_, column_ + across - 1, row_ + rows - 1});
 }
 
-void RowAssembler::moveTo(std::size_t column) {
-    column_ = std::min(column, kMaxColumns);
-}
+void RowAssembler::moveTo(std::size_t column) { column_ = std::min(column, kMaxColumns); }
 
 void RowAssembler::skip(std::size_t count) {
     column_ = std::min(column_ + std::min(count, kMaxColumns), kMaxColumns);

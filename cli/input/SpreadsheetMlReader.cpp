@@ -33,8 +33,8 @@ SpreadsheetMlReader::SpreadsheetMlReader(const std::string& path, std::size_t sh
         throw BatchError(Format(Tr("%s: not an XML Spreadsheet 2003 workbook"), path.c_str()));
     }
     if (!found_) {
-        throw BatchError(Format(Tr("%s: the workbook has no sheet %zu; it has %zu"),
-                                path.c_str(), sheet + 1, sheets_));
+        throw BatchError(Format(Tr("%s: the workbook has no sheet %zu; it has %zu"), path.c_str(),
+                                sheet + 1, sheets_));
     }
 }
 
@@ -68,8 +68,8 @@ void SpreadsheetMlReader::fail(std::string message) {
 
 void SpreadsheetMlReader::start(std::string_view name, const char** a) {
     if (++depth_ > kMaxNesting) {
-        fail(Format(Tr("%s: the markup nests deeper than %d elements"), path_.c_str(),
-                    kMaxNesting));
+        fail(
+            Format(Tr("%s: the markup nests deeper than %d elements"), path_.c_str(), kMaxNesting));
         return;
     }
     if (depth_ == 1) sawWorkbook_ = name == "Workbook";
@@ -147,8 +147,7 @@ void SpreadsheetMlReader::end(std::string_view name) {
         inRow_ = false;
         if (!row_.blank()) {
             if (row_.row() > kMaxRows) {
-                fail(Format(Tr("%s: the sheet has rows beyond row %ld"), path_.c_str(),
-                            kMaxRows));
+                fail(Format(Tr("%s: the sheet has rows beyond row %ld"), path_.c_str(), kMaxRows));
                 return;
             }
             ready_.push_back(row_.take());

@@ -62,7 +62,8 @@ std::string ErrorOf(F make) {
     return {};
 }
 
-void WriteZip(const std::string& file, const std::vector<std::pair<std::string, std::string>>& members) {
+void WriteZip(const std::string& file,
+              const std::vector<std::pair<std::string, std::string>>& members) {
     int error = 0;
     zip_t* z = zip_open(file.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
     ASSERT_NE(z, nullptr);
@@ -257,12 +258,14 @@ TEST(MarkupReaders, RefuseWhatWouldCostWithoutBound) {
         "<?xml version=\"1.0\"?><!DOCTYPE Workbook [<!ENTITY a \"aaaaaaaaaa\">"
         "<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">]>";
     TempFolder::writeAll(dir.file("bomb.xml"),
-                         bomb + "<Workbook xmlns=\"urn:schemas-microsoft-com:office:spreadsheet\">"
-                                "<Worksheet><Table><Row><Cell><Data>&b;</Data></Cell></Row>"
-                                "</Table></Worksheet></Workbook>");
+                         bomb +
+                             "<Workbook xmlns=\"urn:schemas-microsoft-com:office:spreadsheet\">"
+                             "<Worksheet><Table><Row><Cell><Data>&b;</Data></Cell></Row>"
+                             "</Table></Worksheet></Workbook>");
     EXPECT_NE(ErrorOf([&] { SpreadsheetMlReader(dir.file("bomb.xml")); }).find("entities"),
               std::string::npos);
-    WriteZip(dir.file("bomb.ods"), {{"mimetype", kMimetype}, {"content.xml", bomb + OdsContent("")}});
+    WriteZip(dir.file("bomb.ods"),
+             {{"mimetype", kMimetype}, {"content.xml", bomb + OdsContent("")}});
     EXPECT_NE(ErrorOf([&] { OdsReader(dir.file("bomb.ods")); }).find("entities"),
               std::string::npos);
 }
@@ -323,9 +326,14 @@ TEST(HtmlTableReader, TakesTheTableWithAHeaderInItsEncodingWithSpansAndRawValues
     // 姓名 and 基本薪资 in GBK, as a web system writes them.
     const std::string name = "\xD0\xD5\xC3\xFB", pay = "\xBB\xF9\xB1\xBE\xD0\xBD\xD7\xCA";
     const std::string body =
-        "<body><table><tr><td>" + name + "</td></tr></table>"  // a layout table first
-        "<table border=1><caption>" + pay + "</caption>"
-        "<thead><tr><th rowspan=2>" + name + "</th><th colspan=2>" + pay + "</th>"
+        "<body><table><tr><td>" + name +
+        "</td></tr></table>"  // a layout table first
+        "<table border=1><caption>" +
+        pay +
+        "</caption>"
+        "<thead><tr><th rowspan=2>" +
+        name + "</th><th colspan=2>" + pay +
+        "</th>"
         "<th>a<br>b &amp; c&nbsp;d</th></tr>"
         "<tr><th>x</th><th>\n  y   z\n</th><td>&#x5F20;</td></tr></thead>"
         "<tr><td>\xD5\xC5\xC8\xFD</td>"
@@ -351,8 +359,7 @@ TEST(HtmlTableReader, TakesTheTableWithAHeaderInItsEncodingWithSpansAndRawValues
     const std::vector<ReadRow> want{
         {1, {"T:姓名", "T:基本薪资", "", "T:a\nb & c d"}},
         {2, {"", "T:x", "T:y z", "T:张"}},
-        {3,
-         {"T:张三", "N:5000", "N:0.1", "N:1234.5", "B:TRUE", "N:300", "D:2026-03-01"}},
+        {3, {"T:张三", "N:5000", "N:0.1", "N:1234.5", "B:TRUE", "N:300", "D:2026-03-01"}},
         {4, {"", "", "", "T:7"}},
     };
     for (const Case& c : cases) {

@@ -113,8 +113,8 @@ protected:
         TempFolder::writeAll(dir_.file("plain.csv"), kPlain);
         TempFolder::writeAll(dir_.file("formula.csv"), kFormula);
         for (const char* table : {"plain", "formula"}) {
-            const ToolRun r = RunTool(dir_, std::string(table) + ".csv",
-                                      std::string("want-") + table + ".csv");
+            const ToolRun r =
+                RunTool(dir_, std::string(table) + ".csv", std::string("want-") + table + ".csv");
             ASSERT_EQ(r.status, 0) << r.err;
         }
     }
@@ -133,8 +133,9 @@ TEST_F(ProducerMatrix, EveryProducersFileGivesTheFiguresOfThePlainCsv) {
                     std::filesystem::exists(LANCHOU_JS_MODULES "/exceljs/package.json");
     if (js) {
         for (const char* stem : {"plain", "formula"}) {
-            ASSERT_EQ(std::system(("node '" LANCHOU_TEST_SCRIPTS "/make_js_workbooks.js' '" LANCHOU_JS_MODULES
-                                   "' '" + d + "/" + stem + ".csv' '" + d + "' " + stem)
+            ASSERT_EQ(std::system(("node '" LANCHOU_TEST_SCRIPTS
+                                   "/make_js_workbooks.js' '" LANCHOU_JS_MODULES "' '" +
+                                   d + "/" + stem + ".csv' '" + d + "' " + stem)
                                       .c_str()),
                       0);
         }
@@ -150,8 +151,8 @@ TEST_F(ProducerMatrix, EveryProducersFileGivesTheFiguresOfThePlainCsv) {
         // LibreOffice reads the CSV as UTF-8 with commas and saves every kind;
         // its formula files come from SheetJS's .xlsx, saved again.
         const std::string csv = "Text - txt - csv (StarCalc):44,34,76,1";
-        for (const char* to : {"xlsx", "xls", "ods", "xml:MS Excel 2003 XML",
-                               "html:HTML (StarCalc)"})
+        for (const char* to :
+             {"xlsx", "xls", "ods", "xml:MS Excel 2003 XML", "html:HTML (StarCalc)"})
             ASSERT_TRUE(soffice("plain.csv", to, csv)) << to;
         if (js) {
             std::filesystem::copy_file(dir_.file("sheetjs-formula.xlsx"),
@@ -245,21 +246,22 @@ TEST_F(ProducerMatrix, WhatTheToolDoesNotReadIsNamed) {
     TempFolder::writeAll(dir_.file("locked.xlsx"), CompoundFileWith(u"EncryptionInfo"));
     TempFolder::writeAll(dir_.file("old.xls"), CompoundFileWith(u"Book"));
     // A Workbook stream whose BOF says BIFF5.
-    std::string biff5 = xls::CompoundFile::build(std::string("\x09\x08\x08\x00\x00\x05\x05\x00", 8) +
-                                                 std::string(4088, '\0'));
+    std::string biff5 = xls::CompoundFile::build(
+        std::string("\x09\x08\x08\x00\x00\x05\x05\x00", 8) + std::string(4088, '\0'));
     TempFolder::writeAll(dir_.file("biff5.xls"), biff5);
     TempFolder::writeAll(dir_.file("picture.png"), "\x89PNG\r\n\x1a\n");
     TempFolder::writeAll(dir_.file("data.xml"), "<?xml version=\"1.0\"?><staff><a/></staff>");
     // Archives written by Python's zipfile: one with a CSV in it, and the
     // parts of a Word document.
-    ASSERT_EQ(std::system(("cd '" + dir_.path().string() +
-                           "' && /usr/bin/python3 -c \"import zipfile\n"
-                           "with zipfile.ZipFile('archive.zip','w') as z: z.writestr('pay.csv','a,b')\n"
-                           "with zipfile.ZipFile('letter.docx','w') as z:\n"
-                           " z.writestr('[Content_Types].xml','<Types/>')\n"
-                           " z.writestr('word/document.xml','<w:document/>')\"")
-                              .c_str()),
-              0);
+    ASSERT_EQ(
+        std::system(("cd '" + dir_.path().string() +
+                     "' && /usr/bin/python3 -c \"import zipfile\n"
+                     "with zipfile.ZipFile('archive.zip','w') as z: z.writestr('pay.csv','a,b')\n"
+                     "with zipfile.ZipFile('letter.docx','w') as z:\n"
+                     " z.writestr('[Content_Types].xml','<Types/>')\n"
+                     " z.writestr('word/document.xml','<w:document/>')\"")
+                        .c_str()),
+        0);
     if (!soffice_.empty()) {
         // LibreOffice's PDF of the table.
         ASSERT_TRUE(soffice("plain.csv", "pdf", "Text - txt - csv (StarCalc):44,34,76,1"));
