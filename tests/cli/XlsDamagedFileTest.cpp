@@ -106,8 +106,8 @@ TEST(XlsDamagedFile, TheToolExitsWithAClearMessageOnEveryShape) {
         ASSERT_TRUE(WIFEXITED(status)) << "ended by a signal";
         EXPECT_EQ(WEXITSTATUS(status), 2);
         const std::string err = TempFolder::readAll(dir.file("stderr"));
-        EXPECT_EQ(err.rfind("crafted.xls: ", 0), 0u) << err;
-        EXPECT_NE(err.find("cannot be read"), std::string::npos) << err;
+        EXPECT_EQ(err.rfind("lanchou-batch: crafted.xls: this workbook cannot be read: ", 0), 0u)
+            << err;
         EXPECT_FALSE(std::filesystem::exists(dir.file("out.csv")));
     }
 }
