@@ -1,5 +1,6 @@
 #include "cli/compute/CurrentLawTax.h"
 
+#include <charconv>
 #include <cstring>
 
 #include "cli/diag/BatchError.h"
@@ -290,7 +291,10 @@ bool CurrentLawTax::row(const CsvRecord& record, ResultTexts& results) {
         char* out = text_[w].data();
         std::size_t n;
         if (w == C::TaxRate) {
-            n = std::size_t(std::snprintf(out, FenText::kCapacity, "%d%%", f.ratePercent));
+            // A rate of the tables (0 to 45), without snprintf's cost per row.
+            const auto r = std::to_chars(out, out + FenText::kCapacity - 1, f.ratePercent);
+            *r.ptr = '%';
+            n = std::size_t(r.ptr + 1 - out);
         } else {
             n = FenText::write(figures[w], out);
         }

@@ -139,6 +139,28 @@ INSTANTIATE_TEST_SUITE_P(Cells, CsvWriting,
                                            WriteCase{{"", "x", ""}, ",x,\r\n"},
                                            WriteCase{{" padded "}, " padded \r\n"}));
 
+// Cells are looked at eight bytes at a time: a character that needs quotes is
+// seen at every place of a longer cell, and bytes near them (0xAC, 0xA2, the
+// bytes of Chinese text) are not taken for them.
+TEST(CsvRowWriter, QuotesACellWhereverItsCharacterStands) {
+    const std::string plain =
+        "\xAC\xA2\x8D\x8A\xE5\xBC\xA0\xE4\xB8\x89"
+        "0123456789ab";
+    for (char special : {',', '"', '\n', '\r'}) {
+        for (std::size_t at = 0; at <= plain.size(); ++at) {
+            std::string cell = plain.substr(0, at) + special + plain.substr(at);
+            SCOPED_TRACE(::testing::PrintToString(cell));
+            StringSink sink;
+            CsvRowWriter writer(sink);
+            writer.row(std::vector<std::string_view>{cell, plain.substr(0, at)});
+            writer.finish();
+            std::string quoted = cell;
+            if (special == '"') quoted.insert(at, 1, '"');
+            EXPECT_EQ(sink.text, "\"" + quoted + "\"," + plain.substr(0, at) + "\r\n");
+        }
+    }
+}
+
 TEST(CsvRowWriter, ByteOrderMarkComesFirstOnce) {
     StringSink sink;
     CsvRowWriter writer(sink, true);
