@@ -2,6 +2,7 @@
 
 #include <expat.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,9 +11,13 @@
 namespace lanchou::cli {
 
 class ByteSource;
+class PrefixedSource;
+class RecodingSource;
 
 // An XML file parsed as a stream with expat, a block at a time, under the
-// same guards as the parts of a workbook (XmlSafety).
+// same guards as the parts of a workbook (XmlSafety). A file declared in an
+// encoding expat does not know (GBK, as Chinese web systems write) is recoded
+// to UTF-8 on the way.
 class XmlFileParser {
 public:
     // `size` is the file's length for progress, 0 when unknown.
@@ -28,6 +33,9 @@ public:
     double progress() const { return size_ ? double(done_) / double(size_) : -1.0; }
 
 private:
+    // Before the first block: the source to parse, recoded if need be.
+    void chooseInput(std::size_t got);
+
     static void onStart(void* self, const XML_Char* name, const XML_Char** attributes);
     static void onEnd(void* self, const XML_Char* name);
     static void onText(void* self, const XML_Char* text, int length);
@@ -35,6 +43,9 @@ private:
                          const XML_Char*, const XML_Char*, const XML_Char*);
 
     ByteSource& source_;
+    ByteSource* input_;
+    std::unique_ptr<PrefixedSource> prefixed_;
+    std::unique_ptr<RecodingSource> recoded_;
     XmlHandler& handler_;
     std::string name_;
     XML_Parser parser_ = nullptr;
@@ -42,6 +53,8 @@ private:
     unsigned long long size_ = 0;
     unsigned long long done_ = 0;
     bool finished_ = false;
+    bool started_ = false;
+    std::size_t prefixLength_ = 0;  // the first block, when recoded
 };
 
 }  // namespace lanchou::cli

@@ -317,6 +317,39 @@ TEST(SpreadsheetMlReader, ReadsGapsMergesKindsAndFormulaResults) {
               std::string::npos);
 }
 
+// Web systems write XML Spreadsheet in GBK and say so in the declaration,
+// which expat alone does not read.
+TEST(SpreadsheetMlReader, ReadsTheEncodingItsDeclarationNames) {
+    // 姓名, 基本薪资 and 张三 in GBK.
+    const std::string body =
+        "<Workbook xmlns=\"urn:schemas-microsoft-com:office:spreadsheet\" "
+        "xmlns:ss=\"urn:schemas-microsoft-com:office:spreadsheet\">"
+        "<Worksheet ss:Name=\"\xB9\xA4\xD7\xCA\xB1\xED\"><Table>"
+        "<Row><Cell><Data ss:Type=\"String\">\xD0\xD5\xC3\xFB</Data></Cell>"
+        "<Cell><Data ss:Type=\"String\">\xBB\xF9\xB1\xBE\xD0\xBD\xD7\xCA</Data></Cell></Row>"
+        "<Row><Cell><Data ss:Type=\"String\">\xD5\xC5\xC8\xFD</Data></Cell>"
+        "<Cell><Data ss:Type=\"Number\">5000</Data></Cell></Row>"
+        "</Table></Worksheet></Workbook>";
+    const std::vector<ReadRow> want{{1, {"T:姓名", "T:基本薪资"}}, {2, {"T:张三", "N:5000"}}};
+    TempFolder dir;
+    const std::string file = dir.file("export.xls");
+    for (const char* declaration :
+         {"<?xml version=\"1.0\" encoding=\"GBK\"?>",
+          "<?xml version=\"1.0\" encoding = 'gb2312' ?>\n",
+          "<?xml version=\"1.0\" encoding=\"GB18030\" standalone=\"yes\"?>"}) {
+        SCOPED_TRACE(declaration);
+        TempFolder::writeAll(file, declaration + body);
+        SpreadsheetMlReader reader(file);
+        EXPECT_EQ(reader.sheetName(), "工资表");
+        EXPECT_EQ(ReadAll(reader), want);
+    }
+    TempFolder::writeAll(file, "<?xml version=\"1.0\" encoding=\"x-no-such\"?>" + body);
+    EXPECT_NE(ErrorOf([&] { SpreadsheetMlReader r(file); })
+                  .find("declared in the encoding "
+                        "\u201Cx-no-such\u201D"),
+              std::string::npos);
+}
+
 TEST(HtmlTableReader, TakesTheTableWithAHeaderInItsEncodingWithSpansAndRawValues) {
     auto namesPay = [](const std::vector<std::string_view>& cells) {
         for (auto c : cells)
