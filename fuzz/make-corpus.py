@@ -188,6 +188,10 @@ def spreadsheetml_reader():
     write("fuzz_spreadsheetml_reader", "one_sheet", b"\x00" + (head + sheet + '</Workbook>').encode())
     write("fuzz_spreadsheetml_reader", "second_sheet",
           b"\x01" + (head + '<Worksheet ss:Name="a"/>' + sheet + '</Workbook>').encode())
+    # Declared in GBK, as web systems write it: recoded before expat reads it.
+    write("fuzz_spreadsheetml_reader", "gbk_declared",
+          b"\x00" + (head.replace('<?xml version="1.0"?>', '<?xml version="1.0" encoding="GBK"?>')
+                     + sheet + '</Workbook>').encode("gbk"))
 
 
 def html_reader():
