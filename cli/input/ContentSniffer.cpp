@@ -133,8 +133,12 @@ public:
             return bytes_.read((std::uint64_t(e.start) + 1) * sectorSize_, n);
         }
         const std::uint64_t offset = std::uint64_t(e.start) * 64;
+        // A chain holds each sector once at most: a longer walk is a wild
+        // start or a loop, and could take hours sector by sector.
+        const std::uint64_t skip = offset / sectorSize_;
+        if (skip >= sectors_) return {};
         std::uint32_t s = root.start;
-        for (std::uint64_t k = offset / sectorSize_; k > 0 && s < sectors_; --k) s = next(s);
+        for (std::uint64_t k = skip; k > 0 && s < sectors_; --k) s = next(s);
         if (s >= sectors_) return {};
         return bytes_.read((std::uint64_t(s) + 1) * sectorSize_ + offset % sectorSize_, n);
     }

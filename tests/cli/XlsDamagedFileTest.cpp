@@ -73,6 +73,14 @@ std::vector<Crafted> CraftedFiles() {
         {"a directory past the end of the file", Patched(plain, 0x30, 0x00FFFFFF)},
         {"a FAT sector past the end of the file", Patched(plain, 0x4C, 0x00FFFFFF)},
         {"a file cut inside the stream", plain.substr(0, 512 * 4)},
+        // A short Workbook stream, so in the mini stream, that starts near 2^38
+        // bytes into it, along a root chain that loops: a walk sector by
+        // sector to that place took hours.
+        {"a mini-stream start far past a looping chain",
+         Patched(
+             Patched(Patched(Patched(plain, dir + 128 + 0x78, 100), dir + 128 + 0x74, 0xFFFFFFF0),
+                     dir + 0x74, 0),
+             fat, 0)},
     };
 }
 
