@@ -32,16 +32,7 @@ void OnText(void* context, const xmlChar* text, int length) {
         std::string_view(reinterpret_cast<const char*>(text), static_cast<std::size_t>(length)));
 }
 
-const char* Attribute(const char* const* a, std::string_view name) {
-    if (!a) return nullptr;
-    for (; *a; a += 2) {
-        if (std::string_view(*a) == name) return a[1] ? a[1] : "";
-    }
-    return nullptr;
-}
-
-std::size_t Span(const char* const* a, std::string_view name, std::size_t limit) {
-    const char* v = Attribute(a, name);
+std::size_t Span(const char* v, std::size_t limit) {
     if (!v) return 1;
     return static_cast<std::size_t>(std::clamp(std::strtol(v, nullptr, 10), 1L, long(limit)));
 }
@@ -163,31 +154,53 @@ void HtmlTableReader::onStart(std::string_view name, const char* const* a) {
             t.rows.startRow(t.nextRow);
         }
         t.inCell = true;
-        t.across = Span(a, "colspan", 1000);
-        t.down = Span(a, "rowspan", 65534);
         t.text.clear();
         t.pendingSpace = false;
         t.hasRaw = false;
         t.raw.clear();
         t.rawKind = CellKind::Number;
-        t.formula = Attribute(a, "x:fmla") != nullptr || Attribute(a, "data-f") != nullptr;
-        if (const char* type = Attribute(a, "data-t")) {
+        // One pass over the attributes: a page has a cell for every figure.
+        const char *colspan = nullptr, *rowspan = nullptr, *type = nullptr, *value = nullptr;
+        const char *num = nullptr, *sdval = nullptr, *sdnum = nullptr;
+        t.formula = false;
+        for (const char* const* at = a; at && *at; at += 2) {
+            const std::string_view n(*at);
+            const char* v = at[1] ? at[1] : "";
+            if (n == "colspan") {
+                colspan = v;
+            } else if (n == "rowspan") {
+                rowspan = v;
+            } else if (n == "data-t") {
+                type = v;
+            } else if (n == "data-v") {
+                value = v;
+            } else if (n == "x:num") {
+                num = v;
+            } else if (n == "sdval") {
+                sdval = v;
+            } else if (n == "sdnum") {
+                sdnum = v;
+            } else if (n == "x:fmla" || n == "data-f") {
+                t.formula = true;
+            }
+        }
+        t.across = Span(colspan, 1000);
+        t.down = Span(rowspan, 65534);
+        if (type) {
             const std::string_view k(type);
-            const char* v = Attribute(a, "data-v");
             t.hasRaw = k != "s" && k != "z";
-            t.raw = v ? v : "";
+            t.raw = value ? value : "";
             t.rawKind = k == "n"   ? CellKind::Number
                         : k == "b" ? CellKind::Boolean
                         : k == "d" ? CellKind::Date
                         : k == "e" ? CellKind::Error
                                    : CellKind::Text;
-        } else if (const char* num = Attribute(a, "x:num")) {
+        } else if (num) {
             t.hasRaw = true;
             t.raw = num;
-        } else if (const char* val = Attribute(a, "sdval")) {
+        } else if (sdval) {
             // LibreOffice keeps a date as its serial day: the shown text is the date.
-            const char* format = Attribute(a, "sdnum");
-            const std::string f = Lower(format ? format : "");
+            const std::string f = Lower(sdnum ? sdnum : "");
             const std::size_t semi = f.rfind(';');
             const std::string code = semi == std::string::npos ? f : f.substr(semi + 1);
             if (code.find("yy") != std::string::npos || code.find("dd") != std::string::npos) {
@@ -195,7 +208,7 @@ void HtmlTableReader::onStart(std::string_view name, const char* const* a) {
                 t.rawKind = CellKind::Date;
             } else {
                 t.hasRaw = true;
-                t.raw = val;
+                t.raw = sdval;
             }
         }
     } else if (t.inCell && name == "br") {

@@ -85,10 +85,14 @@ void RowAssembler::put(std::string text, CellKind kind, bool formula, std::size_
 }
 
 AssembledRow RowAssembler::take() {
+    const std::size_t width = cells_.size();
     AssembledRow row{row_, std::move(cells_), std::move(facts_), std::move(dates_)};
     cells_.clear();
     facts_.clear();
     dates_.clear();
+    // The next row is most likely as wide: one allocation instead of a doubling series.
+    cells_.reserve(width);
+    facts_.reserve(width);
     return row;
 }
 

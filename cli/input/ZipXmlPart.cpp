@@ -15,9 +15,11 @@ namespace {
 // expat gives "namespace\nlocal" for names in a namespace, and "prefix:local"
 // when it does not resolve namespaces.
 std::string_view Local(const char* name) {
-    const char* sep = std::strrchr(name, '\n');
-    if (!sep) sep = std::strrchr(name, ':');
-    return sep ? std::string_view(sep + 1) : std::string_view(name);
+    // From the end: the local part is short, a namespace before it long.
+    const char* end = name + std::strlen(name);
+    const char* local = end;
+    while (local > name && local[-1] != '\n' && local[-1] != ':') --local;
+    return std::string_view(local, std::size_t(end - local));
 }
 
 }  // namespace
