@@ -50,6 +50,10 @@ void OdsReader::open() {
     if (!archive_) {
         throw BatchError(Format(Tr("%s: not an OpenDocument spreadsheet"), path_.c_str()));
     }
+    // The shared styles first: content.xml's cells name them. Sheet names
+    // alone need none.
+    if (!names_ && ZipXmlPart::exists(archive_.get(), "styles.xml"))
+        ZipXmlPart(archive_.get(), "styles.xml", styles_, path_, false).all();
     XmlHandler& handler = *this;
     // content.xml is large and its prefixes fixed (office:, table:, text:).
     part_ = std::make_unique<ZipXmlPart>(archive_.get(), "content.xml", handler, path_, false);
@@ -76,6 +80,14 @@ void OdsReader::start(std::string_view name, const char** a) {
         return;
     }
     if (done_) return;
+    if (inStyles_) {
+        styles_.start(name, a);
+        return;
+    }
+    if (name == "automatic-styles" && tableDepth_ == 0 && !names_) {
+        inStyles_ = true;
+        return;
+    }
     if (name == "table") {
         if (++tableDepth_ != 1) return;
         const char* tableName = attribute(a, "name");
@@ -91,7 +103,15 @@ void OdsReader::start(std::string_view name, const char** a) {
     if (!inSheet_ || tableDepth_ != 1) return;
     if (name == "annotation") ++annotation_;
     if (annotation_ > 0) return;
-    if (name == "table-row") {
+    if (name == "table-column") {
+        // Bounded: a sheet's columns end at the limit, whatever the repeats say.
+        const auto n =
+            static_cast<std::size_t>(Count(a, "number-columns-repeated", long(kMaxColumns)));
+        if (columnsDeclared_ >= kMaxColumns) return;
+        columnsDeclared_ = std::min(columnsDeclared_ + n, kMaxColumns);
+        const char* style = attribute(a, "default-cell-style-name");
+        columnStyles_.emplace_back(columnsDeclared_, style ? style : "");
+    } else if (name == "table-row") {
         // One past the limit, so that a figure repeated past it is seen.
         rowRepeat_ = Count(a, "number-rows-repeated", kMaxRows + 1);
         row_.startRow(nextRow_);
@@ -110,6 +130,7 @@ void OdsReader::start(std::string_view name, const char** a) {
         const char* date = nullptr;
         const char* boolean = nullptr;
         const char* string = nullptr;
+        const char* style = nullptr;
         for (const char** at = a; *at; at += 2) {
             const char* sep = std::strrchr(at[0], ':');
             const std::string_view local = sep ? sep + 1 : at[0];
@@ -128,7 +149,19 @@ void OdsReader::start(std::string_view name, const char** a) {
                 boolean = at[1];
             } else if (local == "string-value") {
                 string = at[1];
+            } else if (local == "style-name") {
+                style = at[1];
             }
+        }
+        if (style) {
+            cellStyle_ = style;
+        } else {
+            cellStyle_.clear();
+            const std::size_t column = row_.column();
+            const auto run =
+                std::upper_bound(columnStyles_.begin(), columnStyles_.end(), column,
+                                 [](std::size_t c, const auto& r) { return c < r.first; });
+            if (run != columnStyles_.end()) cellStyle_ = run->second;
         }
         const char* v = nullptr;
         if (type == "float" || type == "percentage" || type == "currency") {
@@ -175,12 +208,24 @@ void OdsReader::appendText(std::string_view t) {
 }
 
 void OdsReader::text(std::string_view t) {
+    if (inStyles_) {
+        styles_.text(t);
+        return;
+    }
     if (inCell_ && annotation_ == 0 && paragraphs_ > 0) appendText(t);
 }
 
 void OdsReader::end(std::string_view name) {
     --depth_;
     if (done_ || !error_.empty()) return;
+    if (inStyles_) {
+        if (name == "automatic-styles") {
+            inStyles_ = false;
+        } else {
+            styles_.end(name);
+        }
+        return;
+    }
     if (name == "table") {
         if (tableDepth_-- == 1 && inSheet_) {
             inSheet_ = false;
@@ -238,7 +283,8 @@ void OdsReader::finishCell() {
     if (formula_ && cell.empty() && value_ == Value::None) kind = CellKind::NoResult;
     if (!cell.empty() || kind == CellKind::NoResult) {
         try {
-            row_.put(std::move(cell), kind, formula_, cellRepeat_);
+            row_.put(std::move(cell), kind, formula_, cellRepeat_, 1, 1,
+                     styles_.format(cellStyle_));
         } catch (const BatchError& e) {
             fail(e.what());
         }

@@ -3,8 +3,10 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "cli/input/OdsNumberStyles.h"
 #include "cli/input/RecordReader.h"
 #include "cli/input/RowAssembler.h"
 #include "cli/input/ZipXmlPart.h"
@@ -16,7 +18,8 @@ namespace lanchou::cli {
 // hold something (the thousand empty cells LibreOffice ends a row with cost
 // nothing), covered cells of a merge are empty, numbers come from
 // office:value whatever the cell shows, a formula gives its stored result,
-// paragraphs are lines and text:s its spaces.
+// paragraphs are lines and text:s its spaces. A cell's number format comes
+// from its style or its column's (styles.xml and the automatic styles).
 class OdsReader : public RecordReader, private XmlHandler {
 public:
     // `sheet` counts from 0. Throws BatchError when the file is no
@@ -54,6 +57,12 @@ private:
     // Closed also when a constructor throws; after part_, which reads from it.
     std::unique_ptr<zip_t, Discard> archive_;
     std::unique_ptr<ZipXmlPart> part_;
+    OdsNumberStyles styles_;
+    bool inStyles_ = false;  // in content.xml's automatic styles
+    // The wanted table's columns' default cell styles, as runs: the style up
+    // to (not including) a column.
+    std::vector<std::pair<std::size_t, std::string>> columnStyles_;
+    std::size_t columnsDeclared_ = 0;
     std::size_t wanted_ = 0;
     std::vector<std::string>* names_ = nullptr;  // set when only names are read
 
@@ -76,6 +85,7 @@ private:
     std::size_t cellRepeat_ = 1;
     Value value_ = Value::None;
     std::string attribute_;  // office:value, date-value or boolean-value
+    std::string cellStyle_;
     std::string text_;
     int paragraphs_ = 0;
 

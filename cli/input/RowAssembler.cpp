@@ -50,7 +50,7 @@ void RowAssembler::skip(std::size_t count) {
 }
 
 void RowAssembler::put(std::string text, CellKind kind, bool formula, std::size_t repeat,
-                       std::size_t across, std::size_t down) {
+                       std::size_t across, std::size_t down, std::string_view format) {
     across = std::clamp<std::size_t>(across, 1, kMaxColumns);
     repeat = std::clamp<std::size_t>(repeat, 1, kMaxColumns + 1);
     if (text.empty() && kind != CellKind::NoResult) {
@@ -76,7 +76,7 @@ void RowAssembler::put(std::string text, CellKind kind, bool formula, std::size_
         } else {
             cells_[column_] = text;
         }
-        facts_[column_] = CellFacts{kind, formula, {}};
+        facts_[column_] = CellFacts{kind, formula, format};
         if (kind == CellKind::Date) dates_.push_back(column_);
         if (down > 1) takeBelow(across, down);
         column_ += across;

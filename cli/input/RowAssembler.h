@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/input/RecordReader.h"
@@ -43,8 +44,9 @@ public:
     void skip(std::size_t count);
     // The cell at the current column, repeated `repeat` times, each spanning
     // `across` columns and `down` rows. An empty text moves on only.
+    // `format` is the cell's number format code; it must outlive the row.
     void put(std::string text, CellKind kind, bool formula, std::size_t repeat = 1,
-             std::size_t across = 1, std::size_t down = 1);
+             std::size_t across = 1, std::size_t down = 1, std::string_view format = {});
     bool blank() const { return cells_.empty(); }
     // Hands the row out and forgets it.
     AssembledRow take();

@@ -20,6 +20,31 @@ long Number(const char** a, std::string_view name, long limit) {
     return std::clamp(std::strtol(v, nullptr, 10), 0L, limit);
 }
 
+// Excel 2003's named formats as codes; any other name is a code already.
+std::string FormatCodeOf(std::string_view f) {
+    static const struct {
+        std::string_view name, code;
+    } kNamed[] = {
+        {"General", ""},
+        {"General Number", ""},
+        {"General Date", "yyyy-mm-dd hh:mm"},
+        {"Long Date", "yyyy\"年\"m\"月\"d\"日\""},
+        {"Medium Date", "yyyy-mm-dd"},
+        {"Short Date", "yyyy/m/d"},
+        {"Long Time", "hh:mm:ss"},
+        {"Medium Time", "hh:mm"},
+        {"Short Time", "hh:mm"},
+        {"Currency", "\"¥\"#,##0.00"},
+        {"Fixed", "0.00"},
+        {"Standard", "#,##0.00"},
+        {"Percent", "0.00%"},
+        {"Scientific", "0.00E+00"},
+    };
+    for (const auto& n : kNamed)
+        if (f == n.name) return std::string(n.code);
+    return std::string(f.substr(0, 255));
+}
+
 }  // namespace
 
 SpreadsheetMlReader::SpreadsheetMlReader(const std::string& path, std::size_t sheet)
@@ -74,6 +99,25 @@ void SpreadsheetMlReader::start(std::string_view name, const char** a) {
     }
     if (depth_ == 1) sawWorkbook_ = name == "Workbook";
     if (done_ || !error_.empty()) return;
+    if (depth_ == 3 && name == "Style" && !names_) {
+        const char* id = attribute(a, "ID");
+        styleId_ = id && styles_.size() < kMaxStyles ? id : "";
+        if (!styleId_.empty()) {
+            const char* parent = attribute(a, "Parent");
+            // Never redefined: cells already read point at a style's format.
+            styles_.try_emplace(styleId_, Style{parent ? parent : "", {}, false});
+        }
+        return;
+    }
+    if (depth_ == 4 && name == "NumberFormat" && !styleId_.empty()) {
+        const char* format = attribute(a, "Format");
+        Style& style = styles_[styleId_];
+        if (!style.hasFormat) {
+            style.format = FormatCodeOf(format ? format : "");
+            style.hasFormat = true;
+        }
+        return;
+    }
     if (name == "Worksheet" && depth_ == 2) {
         const char* sheet = attribute(a, "Name");
         if (names_) {
@@ -98,6 +142,8 @@ void SpreadsheetMlReader::start(std::string_view name, const char** a) {
             return;
         }
         inRow_ = true;
+        const char* style = attribute(a, "StyleID");
+        rowStyle_ = style ? style : "";
         row_.startRow(index > 0 ? index : nextRow_);
     } else if (name == "Cell" && inRow_ && depth_ == 5) {
         const long index = Number(a, "Index", long(kMaxColumns) + 1);
@@ -105,6 +151,8 @@ void SpreadsheetMlReader::start(std::string_view name, const char** a) {
         across_ = std::size_t(Number(a, "MergeAcross", long(kMaxColumns))) + 1;
         down_ = std::size_t(Number(a, "MergeDown", kMaxRows)) + 1;
         formula_ = attribute(a, "Formula") != nullptr;
+        const char* style = attribute(a, "StyleID");
+        cellStyle_ = style ? style : rowStyle_.empty() ? "Default" : rowStyle_;
         inCell_ = true;
         hasData_ = false;
         type_.clear();
@@ -180,10 +228,19 @@ void SpreadsheetMlReader::finishCell() {
         cell = text_;
     }
     try {
-        row_.put(std::move(cell), kind, formula_, 1, across_, down_);
+        row_.put(std::move(cell), kind, formula_, 1, across_, down_, formatOf(cellStyle_));
     } catch (const BatchError& e) {
         fail(e.what());
     }
+}
+
+std::string_view SpreadsheetMlReader::formatOf(const std::string& style) const {
+    auto it = styles_.find(style);
+    for (int i = 0; i < 8 && it != styles_.end(); ++i) {
+        if (it->second.hasFormat) return it->second.format;
+        it = styles_.find(it->second.parent);
+    }
+    return {};
 }
 
 bool SpreadsheetMlReader::next(CsvRecord& record) {

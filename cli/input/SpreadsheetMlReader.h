@@ -3,6 +3,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "cli/input/RecordReader.h"
@@ -18,7 +19,8 @@ class XmlFileParser;
 // systems and older Excel write as "XML 表格", often named .xls) as records:
 // Worksheet/Table/Row/Cell/Data, with ss:Index gaps, ss:MergeAcross and
 // ss:MergeDown spans, ss:Type Number, String, DateTime, Boolean and Error, and
-// a formula's Data as its stored result. Parsed as it is read.
+// a formula's Data as its stored result, and a cell's number format from its
+// style (ss:StyleID of the cell, its row, or Default). Parsed as it is read.
 class SpreadsheetMlReader : public RecordReader, private XmlHandler {
 public:
     // `sheet` counts from 0. Throws BatchError when the file is no such
@@ -41,6 +43,9 @@ private:
     void text(std::string_view text) override;
     void finishCell();
     void fail(std::string message);
+    // The format code of a style, following its parents; empty for General.
+    std::string_view formatOf(const std::string& style) const;
+    static constexpr std::size_t kMaxStyles = 65536;
 
     std::string path_;
     std::unique_ptr<FdSource> file_;
@@ -70,6 +75,16 @@ private:
     std::size_t down_ = 1;
     std::string type_;
     std::string text_;
+    std::string cellStyle_;
+    std::string rowStyle_;
+
+    struct Style {
+        std::string parent;
+        std::string format;
+        bool hasFormat = false;
+    };
+    std::unordered_map<std::string, Style> styles_;
+    std::string styleId_;  // the Style being read
 
     std::deque<AssembledRow> ready_;
     AssembledRow out_;

@@ -298,6 +298,19 @@ TEST(CarriedCells, KeepTheirKindInEveryWriter) {
     };
     for (const auto& c : cases)
         EXPECT_NE(c.facts.find(c.line), std::string::npos) << c.line << "in\n" << c.facts;
+
+    // The same workbook saved by LibreOffice as .ods keeps its formats too.
+    const std::string soffice = testing::FindSoffice();
+    if (!soffice.empty()) {
+        ASSERT_TRUE(testing::SofficeConvert(soffice, dir.path(), "in.xlsx", "ods"));
+        ASSERT_EQ(RunTool(dir, "in.ods --quiet -o from-ods.xlsx"), 0);
+        const std::string fromOds = Capture("/usr/bin/python3 '" LANCHOU_XLSX_READER_SCRIPT "' '" +
+                                            dir.file("from-ods.xlsx") + "'");
+        for (const char* line :
+             {"cell\tD2\ts\tyyyy/m/d\tplain\t2026-03-01 00:00:00\n",
+              "cell\tE2\tn\t0%\tplain\t0.15\n", "cell\tF2\tn\t#,##0.00\tplain\t5000.5\n"})
+            EXPECT_NE(fromOds.find(line), std::string::npos) << line << "in\n" << fromOds;
+    }
     // The table sheet carries the input's name.
     EXPECT_NE(Capture("/usr/bin/python3 -c \"import openpyxl,sys; "
                       "print(openpyxl.load_workbook(sys.argv[1]).sheetnames)\" '" +

@@ -350,6 +350,155 @@ TEST(SpreadsheetMlReader, ReadsTheEncodingItsDeclarationNames) {
               std::string::npos);
 }
 
+// Each cell's number format code, by column, of every row read.
+std::vector<std::vector<std::string>> FormatsOf(RecordReader& reader) {
+    std::vector<std::vector<std::string>> rows;
+    CsvRecord r;
+    while (reader.next(r)) {
+        rows.emplace_back();
+        for (const CellFacts& f : r.facts) rows.back().emplace_back(f.format);
+    }
+    return rows;
+}
+
+// LibreOffice keeps shared data styles in styles.xml and the rest among
+// content.xml's automatic styles; a cell names its style, or takes its column's.
+TEST(OdsReader, GivesEachCellTheNumberFormatItsStyleShows) {
+    TempFolder dir;
+    const std::string ns =
+        "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+        "xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\" "
+        "xmlns:number=\"urn:oasis:names:tc:opendocument:xmlns:datastyle:1.0\" "
+        "xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\" "
+        "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
+        "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\"";
+    const std::string styles =
+        "<office:document-styles " + ns +
+        "><office:styles>"
+        "<number:date-style style:name=\"N144\"><number:year number:style=\"long\"/>"
+        "<number:text>/</number:text><number:month/><number:text>/</number:text><number:day/>"
+        "</number:date-style>"
+        "<style:style style:name=\"Default\" style:family=\"table-cell\"/>"
+        "<style:style style:name=\"日期\" style:family=\"table-cell\" "
+        "style:data-style-name=\"N144\"/>"
+        "<style:style style:name=\"段落\" style:family=\"paragraph\" "
+        "style:data-style-name=\"N144\"/>"
+        "</office:styles></office:document-styles>";
+    auto cell = [](const char* style, const char* value) {
+        return std::string("<table:table-cell") +
+               (*style ? std::string(" table:style-name=\"") + style + "\"" : "") +
+               " office:value-type=\"float\" office:value=\"" + value + "\"/>";
+    };
+    const std::string content =
+        "<office:document-content " + ns +
+        "><office:automatic-styles>"
+        "<number:number-style style:name=\"N4\"><number:number number:decimal-places=\"2\" "
+        "number:min-decimal-places=\"2\" number:min-integer-digits=\"1\" "
+        "number:grouping=\"true\"/></number:number-style>"
+        "<number:percentage-style style:name=\"N10\"><number:number number:decimal-places=\"0\" "
+        "number:min-integer-digits=\"1\"/><number:text>%</number:text></number:percentage-style>"
+        // negatives in red through a map: the positive style is the format
+        "<number:currency-style style:name=\"N5P0\" style:volatile=\"true\">"
+        "<number:currency-symbol number:language=\"zh\" number:country=\"CN\">¥"
+        "</number:currency-symbol><number:number number:decimal-places=\"2\" "
+        "number:min-integer-digits=\"1\" number:grouping=\"true\"/></number:currency-style>"
+        "<number:currency-style style:name=\"N5\"><style:text-properties fo:color=\"#ff0000\"/>"
+        "<number:text>-</number:text><number:currency-symbol>¥</number:currency-symbol>"
+        "<number:number number:decimal-places=\"2\" number:min-integer-digits=\"1\" "
+        "number:grouping=\"true\"/><style:map style:condition=\"value()&gt;=0\" "
+        "style:apply-style-name=\"N5P0\"/></number:currency-style>"
+        "<number:date-style style:name=\"N79\"><number:year number:style=\"long\"/>"
+        "<number:text>年</number:text><number:month/><number:text>月</number:text>"
+        "<number:day/><number:text>日</number:text></number:date-style>"
+        "<number:time-style style:name=\"N40\"><number:hours number:style=\"long\"/>"
+        "<number:text>:</number:text><number:minutes number:style=\"long\"/></number:time-style>"
+        "<number:number-style style:name=\"N3\"><number:number number:decimal-places=\"1\" "
+        "number:min-integer-digits=\"1\"/><number:text> 元</number:text></number:number-style>"
+        "<number:number-style style:name=\"N9\"><number:fraction number:min-numerator-digits=\"1\" "
+        "number:min-denominator-digits=\"1\"/></number:number-style>"
+        "<style:style style:name=\"ce1\" style:family=\"table-cell\" style:parent-style-name="
+        "\"Default\" style:data-style-name=\"N4\"/>"
+        "<style:style style:name=\"ce2\" style:family=\"table-cell\" "
+        "style:data-style-name=\"N10\"/>"
+        "<style:style style:name=\"ce3\" style:family=\"table-cell\" "
+        "style:data-style-name=\"N5\"/>"
+        "<style:style style:name=\"ce4\" style:family=\"table-cell\" "
+        "style:data-style-name=\"N79\"/>"
+        "<style:style style:name=\"ce5\" style:family=\"table-cell\" "
+        "style:data-style-name=\"N40\"/>"
+        "<style:style style:name=\"ce6\" style:family=\"table-cell\" "
+        "style:data-style-name=\"N3\"/>"
+        "<style:style style:name=\"ce7\" style:family=\"table-cell\" "
+        "style:data-style-name=\"N9\"/>"
+        "<style:style style:name=\"ce8\" style:family=\"table-cell\" "
+        "style:parent-style-name=\"日期\"/>"
+        "</office:automatic-styles><office:body><office:spreadsheet>"
+        "<table:table table:name=\"工资表\">"
+        "<table:table-column table:number-columns-repeated=\"10\" "
+        "table:default-cell-style-name=\"Default\"/>"
+        "<table:table-column table:default-cell-style-name=\"ce1\"/>"
+        "<table:table-column table:number-columns-repeated=\"16373\" "
+        "table:default-cell-style-name=\"Default\"/>"
+        "<table:table-row>" +
+        cell("ce1", "5000") + cell("ce2", "0.15") + cell("ce3", "-3") + cell("ce4", "46082") +
+        cell("ce5", "0.5") + cell("ce6", "2.5") + cell("ce7", "0.5") + cell("ce8", "46082") +
+        cell("日期", "46082") + cell("", "1") + cell("", "7") + cell("no-such", "8") +
+        "</table:table-row></table:table></office:spreadsheet></office:body>"
+        "</office:document-content>";
+    const std::string file = dir.file("formats.ods");
+    WriteZip(file, {{"mimetype", kMimetype}, {"styles.xml", styles}, {"content.xml", content}});
+    OdsReader reader(file);
+    const std::vector<std::vector<std::string>> want{{
+        "#,##0.00",                  // grouping and two places
+        "0%",                        // a percentage
+        "\"¥\"#,##0.00",             // the positive part of a red-negative currency
+        "yyyy\"年\"m\"月\"d\"日\"",  // a Chinese date
+        "hh:mm",                     // a time
+        "0.0\" 元\"",                // text after the figure
+        "",                          // a fraction: General
+        "yyyy/m/d",                  // through the parent style, from styles.xml
+        "yyyy/m/d",                  // a shared style named directly
+        "",                          // the column's Default
+        "#,##0.00",                  // the eleventh column's default style
+        "",                          // a style no file defines
+    }};
+    EXPECT_EQ(FormatsOf(reader), want);
+}
+
+// Excel 2003 names its common formats and writes the others as codes; a cell
+// takes its own style, else its row's, else Default, following ss:Parent.
+TEST(SpreadsheetMlReader, GivesEachCellTheNumberFormatItsStyleShows) {
+    TempFolder dir;
+    const std::string file = dir.file("styled.xml");
+    auto cell = [](const char* style) {
+        return std::string("<Cell") + (*style ? std::string(" ss:StyleID=\"") + style + "\"" : "") +
+               "><Data ss:Type=\"Number\">1</Data></Cell>";
+    };
+    TempFolder::writeAll(
+        file,
+        "<?xml version=\"1.0\"?>\n<Workbook xmlns=\"urn:schemas-microsoft-com:office:spreadsheet\" "
+        "xmlns:ss=\"urn:schemas-microsoft-com:office:spreadsheet\"><Styles>"
+        "<Style ss:ID=\"Default\" ss:Name=\"Normal\"><NumberFormat ss:Format=\"0.0\"/></Style>"
+        "<Style ss:ID=\"s1\"><NumberFormat ss:Format=\"Standard\"/></Style>"
+        "<Style ss:ID=\"s2\"><NumberFormat ss:Format=\"Percent\"/></Style>"
+        "<Style ss:ID=\"s3\"><NumberFormat ss:Format=\"Short Date\"/></Style>"
+        "<Style ss:ID=\"s4\"><NumberFormat ss:Format=\"&quot;¥&quot;#,##0.00\"/></Style>"
+        "<Style ss:ID=\"s5\" ss:Parent=\"s4\"><Font ss:Bold=\"1\"/></Style>"
+        "<Style ss:ID=\"s6\"><NumberFormat/></Style>"
+        "<Style ss:ID=\"s1\"><NumberFormat ss:Format=\"Fixed\"/></Style>"
+        "</Styles><Worksheet ss:Name=\"工资表\"><Table>"
+        "<Row>" +
+            cell("s1") + cell("s2") + cell("s3") + cell("s4") + cell("s5") + cell("s6") + cell("") +
+            cell("no-such") + "</Row><Row ss:StyleID=\"s2\">" + cell("") + cell("s1") +
+            "</Row></Table></Worksheet></Workbook>");
+    SpreadsheetMlReader reader(file);
+    const std::vector<std::vector<std::string>> want{
+        {"#,##0.00", "0.00%", "yyyy/m/d", "\"¥\"#,##0.00", "\"¥\"#,##0.00", "", "0.0", ""},
+        {"0.00%", "#,##0.00"},
+    };
+    EXPECT_EQ(FormatsOf(reader), want);
+}
+
 TEST(HtmlTableReader, TakesTheTableWithAHeaderInItsEncodingWithSpansAndRawValues) {
     auto namesPay = [](const std::vector<std::string_view>& cells) {
         for (auto c : cells)
