@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "cli/diag/Messages.h"
+#include "cli/diag/MoCatalogue.h"
 #include "platform/CurrentProcess.h"
 
 namespace lanchou::cli {
@@ -27,6 +28,24 @@ void Bind(const std::string& folder) {
     bind_textdomain_codeset(kTextDomain, "UTF-8");
 }
 
+// The catalogue read by the program, when the C library does not translate.
+MoCatalogue& Own() {
+    static MoCatalogue catalogue;
+    return catalogue;
+}
+
+// The catalogue of `language` ("zh_CN.UTF-8", "zh_TW") in `folder`, as
+// gettext looks for it: the full name without codeset, then the language.
+MoCatalogue LoadOwn(const std::string& folder, const std::string& language) {
+    const std::string name = language.substr(0, language.find_first_of(".@"));
+    for (const std::string& dir : {name, name.substr(0, name.find('_'))}) {
+        MoCatalogue c =
+            MoCatalogue::load(folder + "/" + dir + "/LC_MESSAGES/" + kTextDomain + ".mo");
+        if (!c.empty()) return c;
+    }
+    return {};
+}
+
 }  // namespace
 
 std::string MessageCatalogue::folder() {
@@ -42,17 +61,16 @@ std::string MessageCatalogue::folder() {
 }
 
 void MessageCatalogue::setUp() {
+    Own() = {};
     if (std::setlocale(LC_ALL, "") == nullptr) {
-        // The locale asked for is not generated here. Keep UTF-8 and still
-        // honour its language for messages: gettext reads LANGUAGE when the
-        // messages locale is not plain "C".
-        const std::string wanted = MessagesLocaleFromEnvironment();
+        // The locale asked for is not generated here: keep UTF-8, and honour
+        // its language with the catalogue read by the program.
         std::setlocale(LC_ALL, "C.UTF-8");
-        const char* language = std::getenv("LANGUAGE");
-        if (wanted.rfind("zh", 0) == 0 && (language == nullptr || *language == '\0')) {
-            const std::string zh = wanted.substr(0, wanted.find_first_of(".@"));
-            platform::CurrentProcess::setEnvironmentVariable("LANGUAGE", zh);
-        }
+        // LANGUAGE, where set, comes first, as gettext orders them.
+        std::string wanted = MessagesLocaleFromEnvironment();
+        if (const char* language = std::getenv("LANGUAGE"); language && *language)
+            wanted = std::string(language).substr(0, std::string(language).find(':'));
+        if (wanted.rfind("zh", 0) == 0) Own() = LoadOwn(folder(), wanted);
     }
     Bind(folder());
 }
@@ -62,12 +80,19 @@ void MessageCatalogue::use(const std::string& folder, const std::string& languag
     if (language == "C") {
         platform::CurrentProcess::unsetEnvironmentVariable("LANGUAGE");
         std::setlocale(LC_MESSAGES, "C");
+        Own() = {};
     } else {
-        platform::CurrentProcess::setEnvironmentVariable("LANGUAGE", language);
+        Own() = LoadOwn(folder, language);
     }
     Bind(folder);
-    // gettext caches its lookups; a change of textdomain clears them.
-    textdomain(textdomain(nullptr));
+}
+
+const char* MessageCatalogue::translate(const char* english) {
+    if (!Own().empty()) {
+        const char* t = Own().find(english);
+        return t ? t : english;
+    }
+    return dgettext(kTextDomain, english);
 }
 
 bool MessageCatalogue::chinese() {

@@ -6,7 +6,9 @@ namespace lanchou::cli {
 
 // Sets the program's messages up in the user's language: Chinese under a zh
 // locale, English otherwise, from the gettext catalogue beside the program
-// (build tree: locale/, installed: ../share/locale/).
+// (build tree: locale/, installed: ../share/locale/). Where the C library
+// cannot translate (a zh locale that is not generated), the catalogue is read
+// by the program itself.
 class MessageCatalogue {
 public:
     // Follows LC_ALL, LC_MESSAGES and LANG. A zh locale that the system has
@@ -19,6 +21,8 @@ public:
     static std::string folder();
     // True while messages are in Chinese.
     static bool chinese();
+    // `english` in the language set up (for Tr).
+    static const char* translate(const char* english);
 };
 
 }  // namespace lanchou::cli

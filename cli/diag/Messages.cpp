@@ -1,13 +1,13 @@
 #include "cli/diag/Messages.h"
 
-#include <libintl.h>
-
 #include <cstdarg>
 #include <cstdio>
 
+#include "cli/diag/MessageCatalogue.h"
+
 namespace lanchou::cli {
 
-const char* Tr(const char* english) { return dgettext(kTextDomain, english); }
+const char* Tr(const char* english) { return MessageCatalogue::translate(english); }
 
 std::string Format(const char* format, ...) {
     char small[512];
