@@ -54,6 +54,9 @@ void applyPolicy(const QByteArray& platform) {
     // The program keeps no files: the view's OpenGL drawing would otherwise
     // leave compiled shaders in ~/.cache (its profile is in memory only).
     QCoreApplication::setAttribute(Qt::AA_DisableShaderDiskCache);
+    // Mesa keeps a shader cache of its own there as well, for this process
+    // and for the engine's GPU process, which inherits the environment.
+    qputenv("MESA_SHADER_CACHE_DISABLE", "true");
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", QByteArray::fromStdString(policy.chromiumFlags()));
     onlineFlag() = policy.mayGoOnline();
     prepared() = true;
