@@ -4,9 +4,11 @@
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWebEngineLoadingInfo>
 #include <QWebEngineView>
 #include <QtTest>
 #include <optional>
+#include <utility>
 
 #include "FixedNoticeNetwork.h"
 #include "ProgramFolderAt.h"
@@ -369,11 +371,28 @@ private slots:
         network_.emplace(true);
         auto* notice = qobject_cast<gengxinggonggao*>(
             WindowRegistry::instance().show(WindowId::gengxinggonggao));
+        QVERIFY(notice);
+        // The loads are recorded from the moment the page starts: where the
+        // name fails at once, the fallback is over before a poll could see
+        // the remote address as the page's requested one.
+        QList<std::pair<QUrl, QWebEngineLoadingInfo::LoadStatus>> loads;
+        QObject recorder;  // ends the recording with this test
+        connect(notice, &gengxinggonggao::pageStarted, &recorder, [&] {
+            if (QWebEnginePage* started = pageOf(notice))
+                connect(started, &QWebEnginePage::loadingChanged, &recorder,
+                        [&](const QWebEngineLoadingInfo& info) {
+                            loads.append({info.url(), info.status()});
+                        });
+        });
         QTRY_VERIFY_WITH_TIMEOUT(notice->page(), 2000);
         QWebEnginePage* page = pageOf(notice);
         QVERIFY(page);
-        QCOMPARE(page->requestedUrl(), NoticeAddress::remote());
         QVERIFY(waitForPage(page, NoticeAddress::local(), QStringLiteral("2.23.0")));
+        QVERIFY(!loads.isEmpty());
+        QCOMPARE(loads.first().first, NoticeAddress::remote());
+        QCOMPARE(loads.first().second, QWebEngineLoadingInfo::LoadStartedStatus);
+        QVERIFY(loads.contains(
+            std::pair(NoticeAddress::remote(), QWebEngineLoadingInfo::LoadFailedStatus)));
         QVERIFY(notice->isVisible());
     }
 
