@@ -3,10 +3,17 @@
 // row ending in a repeat of empty cells), XML Spreadsheet 2003, and an HTML
 // table with raw values as SheetJS writes it. Items per second are rows.
 //   bench_readers --benchmark_filter=Read
+// The Markup benchmarks parse the .xlsx sheet and the .ods content alone,
+// with expat and handlers that do nothing: the least a reader of each can
+// take, since both stream their XML through expat.
+//   bench_readers --benchmark_filter='Read|Markup'
 #include <benchmark/benchmark.h>
+#include <expat.h>
 #include <unistd.h>
 #include <zip.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -172,9 +179,51 @@ void BM_ReadHtml(benchmark::State& s) {
     ReadAll<lanchou::cli::HtmlTableReader>(s, "t.html", std::string());
 }
 
+// A member of a zip archive, inflated.
+std::string Member(const std::string& archive, const char* name) {
+    int error = 0;
+    zip_t* z = zip_open(archive.c_str(), ZIP_RDONLY, &error);
+    if (!z) return {};
+    std::string bytes;
+    if (zip_file_t* f = zip_fopen(z, name, 0)) {
+        char block[1 << 16];
+        for (zip_int64_t n; (n = zip_fread(f, block, sizeof block)) > 0;)
+            bytes.append(block, std::size_t(n));
+        zip_fclose(f);
+    }
+    zip_discard(z);
+    return bytes;
+}
+
+void ParseOnly(benchmark::State& state, const std::string& xml, bool namespaces) {
+    if (xml.empty()) state.SkipWithError("no markup");
+    for (auto _ : state) {
+        XML_Parser p = namespaces ? XML_ParserCreateNS("UTF-8", '\n') : XML_ParserCreate("UTF-8");
+        XML_SetElementHandler(
+            p, [](void*, const XML_Char*, const XML_Char**) {}, [](void*, const XML_Char*) {});
+        XML_SetCharacterDataHandler(p, [](void*, const XML_Char*, int) {});
+        for (std::size_t at = 0; at < xml.size(); at += 1 << 16) {
+            const std::size_t n = std::min<std::size_t>(xml.size() - at, 1 << 16);
+            XML_Parse(p, xml.data() + at, int(n), at + n == xml.size());
+        }
+        XML_ParserFree(p);
+    }
+    state.SetItemsProcessed(state.iterations() * (kRows + 1));
+    state.SetBytesProcessed(state.iterations() * std::int64_t(xml.size()));
+}
+
+void BM_MarkupXlsx(benchmark::State& s) {
+    ParseOnly(s, Member(TheFiles().path("t.xlsx"), "xl/worksheets/sheet1.xml"), true);
+}
+void BM_MarkupOds(benchmark::State& s) {
+    ParseOnly(s, Member(TheFiles().path("t.ods"), "content.xml"), false);
+}
+
 BENCHMARK(BM_ReadXlsx)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadOds)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadSpreadsheetMl)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadHtml)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MarkupXlsx)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MarkupOds)->Unit(benchmark::kMillisecond);
 
 }  // namespace
