@@ -214,7 +214,6 @@ void XlsxRowWriter::startSheets() {
         widths_[c] = static_cast<double>(std::clamp<std::size_t>(width[c], 6, 60));
         const auto col = static_cast<lxw_col_t>(c);
         check(worksheet_set_column(table_, col, col, widths_[c], nullptr), c);
-        if (slips_) check(worksheet_set_column(slips_, col, col, widths_[c], nullptr), c);
         slipWidth += WidthInPoints(widths_[c]);
     }
 
@@ -237,17 +236,10 @@ void XlsxRowWriter::startSheets() {
         // page breaks under "fit to page", and the breaks are what keep a
         // slip whole. LibreOffice lays the same columns out about 30% wider
         // than Excel; the slack keeps the slip on the page in both.
-        const double scale =
-            std::clamp(std::floor(100 * kPrintableWidth / (slipWidth * 1.4)), 10.0, 100.0);
-        worksheet_set_landscape(slips_);
-        worksheet_set_paper(slips_, kA4);
-        worksheet_set_margins(slips_, kSlipSideMargin, kSlipSideMargin, kSlipTopMargin,
-                              kSlipTopMargin);
-        worksheet_set_print_scale(slips_, std::uint16_t(scale));
-        // Slip rows take the sheet's default height; only the gap is lower.
-        worksheet_set_default_row(slips_, kSlipRowHeight, LXW_FALSE);
+        slipScale_ = std::clamp(std::floor(100 * kPrintableWidth / (slipWidth * 1.4)), 10.0, 100.0);
         const double slip = 2 * kSlipRowHeight + kSlipGapHeight;
-        slipsPerPage_ = std::max(1L, long(0.95 * kPrintableHeight / (slip * scale / 100)));
+        slipsPerPage_ = std::max(1L, long(0.95 * kPrintableHeight / (slip * slipScale_ / 100)));
+        setUpSlips();
     }
 
     std::vector<HeldRow> held;
@@ -334,7 +326,38 @@ void XlsxRowWriter::put(std::span<const OutputCell> cells, RowKind kind) {
     if (slips_ && kind == RowKind::Employee) putSlip(cells);
 }
 
+void XlsxRowWriter::setUpSlips() {
+    for (std::size_t c = 0; c < widths_.size(); ++c)
+        check(worksheet_set_column(slips_, lxw_col_t(c), lxw_col_t(c), widths_[c], nullptr), c);
+    worksheet_set_landscape(slips_);
+    worksheet_set_paper(slips_, kA4);
+    worksheet_set_margins(slips_, kSlipSideMargin, kSlipSideMargin, kSlipTopMargin, kSlipTopMargin);
+    worksheet_set_print_scale(slips_, std::uint16_t(slipScale_));
+    // Slip rows take the sheet's default height; only the gap is lower.
+    worksheet_set_default_row(slips_, kSlipRowHeight, LXW_FALSE);
+}
+
+void XlsxRowWriter::breakSlipPages() {
+    std::vector<lxw_row_t> breaks;
+    const long rowsPerPage = 3 * slipsPerPage_;
+    for (long at = rowsPerPage; at < nextSlipRow_ && breaks.size() < LXW_BREAKS_MAX;
+         at += rowsPerPage)
+        breaks.push_back(lxw_row_t(at));
+    breaks.push_back(0);
+    if (breaks.size() > 1) check(worksheet_set_h_pagebreaks(slips_, breaks.data()), 0);
+}
+
 void XlsxRowWriter::putSlip(std::span<const OutputCell> cells) {
+    if (nextSlipRow_ + 3 > kMaxRows) {
+        // A sheet holds the slips of 349,525 employees; more go on to the next.
+        breakSlipPages();
+        std::string name = kSlipSheet + std::to_string(++slipSheets_);
+        if (name == tableName_) name += "2";
+        slips_ = workbook_add_worksheet(book_, name.c_str());
+        if (!slips_) throw BatchError(Tr("cannot start the workbook"));
+        setUpSlips();
+        nextSlipRow_ = 0;
+    }
     const auto r = static_cast<lxw_row_t>(nextSlipRow_);
     const std::size_t n = std::max(cells.size(), description_.columns.size());
     for (std::size_t c = 0; c < description_.columns.size(); ++c) {
@@ -558,15 +581,7 @@ void XlsxRowWriter::end(const RunSummary& summary) {
     if (!totals_) begin(TableDescription{});
     if (!started_) startSheets();
     writeTotalsRow();
-    if (slips_) {
-        std::vector<lxw_row_t> breaks;
-        const long rowsPerPage = 3 * slipsPerPage_;
-        for (long at = rowsPerPage; at < nextSlipRow_ && breaks.size() < LXW_BREAKS_MAX;
-             at += rowsPerPage)
-            breaks.push_back(lxw_row_t(at));
-        breaks.push_back(0);
-        if (breaks.size() > 1) check(worksheet_set_h_pagebreaks(slips_, breaks.data()), 0);
-    }
+    if (slips_) breakSlipPages();
     if (summary_) writeSummary(summary);
     lxw_workbook* book = book_;
     book_ = nullptr;  // workbook_close frees it, whatever it returns

@@ -29,7 +29,8 @@ namespace lanchou::cli {
 //
 // With the hand-out sheets, a 工资条 sheet gets each employee's slip (the
 // header and their row, bordered) as the rows pass, with page breaks
-// between slips only, and a 汇总 sheet gets the totals and charts at the end.
+// between slips only (工资条2 and on where a sheet's rows run out), and a
+// 汇总 sheet gets the totals and charts at the end.
 //
 // Column widths must be fixed before the first row, so the first rows are
 // held back to measure them. The finished file is handed to the sink in end().
@@ -68,6 +69,8 @@ private:
                  Style style);
     lxw_format* formatFor(const std::string& code, Style style);
     void putSlip(std::span<const OutputCell> cells);
+    void setUpSlips();
+    void breakSlipPages();
     void writeTotalsRow();
     void writeSummary(const RunSummary& summary);
     void check(int error, std::size_t column);
@@ -93,7 +96,9 @@ private:
     long nextRow_ = 0;
     long nextSlipRow_ = 0;
     long slipsPerPage_ = 0;
-    std::string text_;  // one cell, NUL-terminated for the library
+    double slipScale_ = 100;
+    int slipSheets_ = 1;  // 工资条, then 工资条2, … when one sheet is full
+    std::string text_;    // one cell, NUL-terminated for the library
     std::vector<OutputCell> cells_;
 };
 

@@ -211,6 +211,28 @@ TEST_F(HandOutWorkbook, LibreOfficePrintsLandscapePagesAndNoSlipAcrossTwo) {
     }
 }
 
+// A sheet holds 1,048,576 rows, the slips of 349,525 employees; the slips of
+// more go on to 工资条2 rather than the workbook failing half written.
+TEST(HandOutWorkbookSlips, MoreThanASheetHoldsGoOnToTheNextSheet) {
+    TempFolder dir;
+    {
+        std::ofstream csv(dir.file("many.csv"));
+        csv << "姓名,基本薪资\n";
+        for (int i = 1; i <= 349527; ++i) csv << 'E' << i << ",5000\n";
+    }
+    ASSERT_EQ(RunTool(dir, "many.csv --quiet -o many.xlsx"), 0);
+    const std::string seen = Capture(
+        "/usr/bin/python3 -c \"import openpyxl,sys\n"
+        "b=openpyxl.load_workbook(sys.argv[1],read_only=True)\n"
+        "print(b.sheetnames, b['工资条'].max_row)\n"
+        "for r in b['工资条2'].iter_rows(values_only=True):\n"
+        "  if any(v is not None for v in r): print(r[0], r[1])\" '" +
+        dir.file("many.xlsx") + "'");
+    EXPECT_EQ(seen,
+              "['工资表', '汇总', '工资条', '工资条2'] 1048575\n"
+              "姓名 基本薪资\nE349526 5000\n姓名 基本薪资\nE349527 5000\n");
+}
+
 TEST(HandOutXls, WidthsFrozenHeaderAndTotalsAsValuesForEveryReader) {
     TempFolder dir;
     TempFolder::writeAll(dir.file("staff.csv"),
