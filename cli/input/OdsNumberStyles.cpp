@@ -123,11 +123,11 @@ void OdsNumberStyles::end(std::string_view name) {
 }
 
 void OdsNumberStyles::finishData() {
-    if (usable_ && data_.size() < kMaxStyles) {
-        if (code_.size() > kMaxCodeBytes) code_.clear();
-        data_[name_] = DataStyle{code_, positive_};
-    } else if (!usable_ && !name_.empty() && data_.size() < kMaxStyles) {
-        data_[name_] = DataStyle{};
+    // A style no code expresses, or a code too long, stands as General.
+    if (!name_.empty() && data_.size() < kMaxStyles) {
+        const bool plain = usable_ && code_.size() <= kMaxCodeBytes;
+        data_[name_] =
+            DataStyle{plain ? code_ : std::string(), usable_ ? positive_ : std::string()};
     }
     kind_ = Kind::None;
 }
